@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Raised when an asset cannot be found; `fileName()` is the asset's name as asked for,
+// relative to the asset folder (for example "Xml/shapes.xml").
+class AssetNotFoundError : public std::runtime_error {
+public:
+    AssetNotFoundError(const std::string& message, std::string fileName)
+        : std::runtime_error(message), fileName_(std::move(fileName)) {}
+    const std::string& fileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+};
+
+// Finds and reads the game's assets under one asset folder.
+//
+// The folder is, in order: the one set with SetAssetRoot (the command line's --assets),
+// the ICEFALL_ASSETS environment variable, or the first `assets/` found next to the
+// running executable or up to three folders above it (the build keeps a copy there).
+class Resources {
+public:
+    static void SetAssetRoot(std::filesystem::path root);
+    // The resolved asset folder; throws AssetNotFoundError when there is none.
+    static const std::filesystem::path& AssetRoot();
+
+    // Text asset by name without extension, the way the game names them: "Xml/shapes"
+    // reads assets/Xml/shapes.xml (then .json, .txt, or the name as given).
+    static std::optional<std::string> TryLoadText(std::string_view name);
+    // Same, but a missing asset throws AssetNotFoundError naming it.
+    static std::string LoadText(std::string_view name);
+
+    // Full path of an asset given with its extension; nullopt when missing.
+    static std::optional<std::filesystem::path> Find(std::string_view relativePath);
+
+private:
+    static std::optional<std::filesystem::path> FindText(std::string_view name);
+};
+
+}  // namespace eng
