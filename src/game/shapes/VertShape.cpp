@@ -136,6 +136,7 @@ bool VertShape::Split(Vector2 startPointInLocalWorldVec, Vector2 stopPointInLoca
     // The two halves are the last two entries, whatever the list held before: a caller that
     // reuses a list must not have its earlier shapes rescaled.
     const std::size_t first = vertShapes.size();
+    if (vertShapes.capacity() < first + 2) vertShapes.reserve(first + 2 > 2 * first ? first + 2 : 2 * first);
     vertShapes.emplace_back(std::move(verticesShape1));
     vertShapes.emplace_back(std::move(verticesShape2));
     for (std::size_t i = first; i < first + 2; ++i) {
