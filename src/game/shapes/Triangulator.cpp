@@ -82,6 +82,9 @@ std::vector<int> Triangulator::TriangulateConvex(const std::vector<Vector2>& m_p
 
 std::vector<int> Triangulator::TriangulateConcaveAndUpdateVerticeList(std::vector<Vector2>& vertices) {
     const int n = static_cast<int>(vertices.size());
+    // No polygon, no fan: and no centroid either, which would be NaN for an empty list and land
+    // in the mesh's vertex list.
+    if (n < 3) return {};
     b2MassData record;
     EngineExtensions::ComputeMass(vertices, record, 1.0f);
     vertices.push_back(record.center);

@@ -15,7 +15,8 @@ class Triangulator {
     static std::vector<int> TriangulateConvex(const std::vector<eng::Vector2>& m_points);
     // Appends the area centroid to `vertices` (index n) and fans clockwise triangles from it.
     // Correct for outlines star-shaped around their centroid, such as jagged convex blocks;
-    // expects the clockwise order the renderer produces.
+    // expects the clockwise order the renderer produces. Fewer than 3 points: no triangles and
+    // the list is left as it is.
     static std::vector<int> TriangulateConcaveAndUpdateVerticeList(std::vector<eng::Vector2>& vertices);
     // Signed area, positive for counter-clockwise order.
     static float Area(const std::vector<eng::Vector2>& m_points);

@@ -78,6 +78,13 @@ TEST(TriangulatorTest, CentroidFanAppendsTheCentroid) {
     EXPECT_TRUE(shapes_test::Near(square[4], {0, 0}));
     EXPECT_EQ(indices, (std::vector<int>{4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}));
 
+    // Too few points: nothing to fan and no centroid appended.
+    for (std::vector<Vector2> few : {std::vector<Vector2>{}, std::vector<Vector2>{{0, 0}, {1, 1}}}) {
+        const std::size_t before = few.size();
+        EXPECT_TRUE(Triangulator::TriangulateConcaveAndUpdateVerticeList(few).empty());
+        EXPECT_EQ(few.size(), before);
+    }
+
     // A jagged (star-shaped, clockwise) outline fans into clockwise triangles around its centroid.
     std::vector<Vector2> jagged = {{-2, -2},  {-2, 0}, {-1.8f, 0.3f}, {-2, 2},
                                    {0, 1.8f}, {2, 2},  {2, -2},       {0, -2.2f}};
