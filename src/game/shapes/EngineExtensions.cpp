@@ -14,7 +14,7 @@ void EngineExtensions::ComputeMass(const std::vector<eng::Vector2>& vertices, b2
         massData.I = 0.0f;
         return;
     }
-    // 1/3 as the 32-bit constant, as Box2D's own polygon code uses it.
+    // 1/3 rounded to 32-bit (0.33333334).
     constexpr float kInv3 = 1.0f / 3.0f;
     float area = 0.0f;
     Vector2 m;
