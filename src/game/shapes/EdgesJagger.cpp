@@ -40,8 +40,8 @@ int EdgesJagger::extractRawJaggedVertice(const std::string& pattern, float desir
     outpoutVertices.emplace_back(p0.x, p0.y, 0.0f);
     outpoutVertices.emplace_back(p1.x, p1.y, 0.0f);
 
-    // A length that is not a number (an edge between broken vertices) would never be
-    // reached: sample nothing past the first period step.
+    // A length that is not finite (an edge between broken vertices) would never be
+    // reached: keep only the first step rather than loop for ever.
     const bool lengthUsable = std::isfinite(desiredLength);
     float d = 0.0f;
     for (;;) {

@@ -20,6 +20,7 @@ class EdgesJagger {
   public:
     // Uses the process-wide library (loading it on first use).
     EdgesJagger();
+    // Uses the given library, which must outlive the jagger (tests, tools).
     explicit EdgesJagger(const JaggedEdgesLibrary& library);
 
     // The jagged outline of `vertices` (not changed) with profile `pattern`, starting at
