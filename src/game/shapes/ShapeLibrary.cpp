@@ -1,0 +1,59 @@
+#include "game/shapes/ShapeLibrary.h"
+
+#include <optional>
+
+#include "engine/scene/Resources.h"
+#include "game/shapes/LibraryDataError.h"
+#include "game/shapes/VerticeHelper.h"
+#include "game/shapes/internal/LibraryXml.h"
+
+namespace game {
+
+std::unique_ptr<ShapeLibrary> ShapeLibrary::instance;
+
+ShapeLibrary& ShapeLibrary::Instance() {
+    if (!instance) {
+        instance = std::make_unique<ShapeLibrary>();
+        instance->Init();
+    }
+    return *instance;
+}
+
+ShapeLibrary ShapeLibrary::FromText(std::string_view text, std::string_view fileName) {
+    ShapeLibrary lib;
+    lib.InitFromText(text, fileName);
+    return lib;
+}
+
+void ShapeLibrary::Init() {
+    const std::optional<std::string> text = eng::Resources::TryLoadText(ASSET_NAME);
+    if (!text) throw eng::AssetNotFoundError("Cannot find asset file", FILE_NAME);
+    InitFromText(*text, FILE_NAME);
+}
+
+void ShapeLibrary::InitFromText(std::string_view text, std::string_view fileName) {
+    const pugi::xml_document doc = internal::ParseLibraryDocument(text, fileName);
+    const std::vector<pugi::xml_node> records = internal::FindAllElements(doc, "VertShape");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string id = internal::ReadRecordId(records[i], fileName, i);
+        // Checked before the verts are read so a repeated ID is reported as such even when
+        // the repeat is also broken in other ways.
+        if (library.count(id) != 0) {
+            throw LibraryDataError("An item with the same key has already been added. Key: " + id,
+                                   std::string(fileName), "VertShape '" + id + "' attribute ID");
+        }
+        std::vector<Vector2> vertices = internal::ReadVerts(records[i], fileName, "VertShape '" + id + "'");
+        // The file's y axis points down; the game's points up.
+        for (Vector2& v : vertices)
+            v.y = -v.y;
+        VerticeHelper::SortClockwise(vertices);
+        library.emplace(id, ShapeDef(std::move(vertices)));
+    }
+}
+
+const ShapeDef* ShapeLibrary::getShapeById(const std::string& id) const {
+    const auto it = library.find(id);
+    return it == library.end() ? nullptr : &it->second;
+}
+
+}  // namespace game
