@@ -98,7 +98,7 @@ FractionDef ReadTemplate(const pugi::xml_node& node, std::string_view id, const 
 }
 
 // Every element of that name, in document order, at any depth.
-std::vector<pugi::xml_node> ElementsNamed(const pugi::xml_document& doc, const char* name) {
+std::vector<pugi::xml_node> ElementsNamed(pugi::xml_document& doc, const char* name) {
     struct Collector : pugi::xml_tree_walker {
         const char* name = nullptr;
         std::vector<pugi::xml_node> found;
@@ -109,7 +109,7 @@ std::vector<pugi::xml_node> ElementsNamed(const pugi::xml_document& doc, const c
         }
     } collector;
     collector.name = name;
-    const_cast<pugi::xml_document&>(doc).traverse(collector);
+    doc.traverse(collector);
     return std::move(collector.found);
 }
 

@@ -105,7 +105,7 @@ TEST_F(FractionHolderTest, StartingValueComesFromTheDefinitionAndItsTemplate) {
     FractionHolderDef shown = Def(1, 4, TemplateID::Reduced4Denom);
     shown.replaceFractionByUnits = false;
     shown.allowSmallFractionValuesOnSplit = true;
-    const Fraction& quarter = FractionHolder(shown, db).GetFraction();
+    const Fraction quarter = FractionHolder(shown, db).GetFraction();
     EXPECT_FALSE(quarter.ReplaceFractionByUnits());
     EXPECT_EQ(quarter.AcceptableValues()->size(), 6u);  // 0, 1/8, 1/4, 1/2, 3/4, 1
 }
