@@ -1,0 +1,201 @@
+#include "game/fractions/FractionsDB.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/scene/Resources.h"
+#include "game/shapes/FloatHelper.h"
+
+namespace game {
+
+std::unique_ptr<FractionsDB> FractionsDB::instance;
+
+namespace {
+
+class LoadError {
+  public:
+    explicit LoadError(std::string_view fileName) : fileName(fileName) {}
+
+    [[noreturn]] void Throw(const std::string& detail) const {
+        throw std::runtime_error(fileName + ": " + detail);
+    }
+    [[noreturn]] void ThrowInTemplate(std::string_view id, const std::string& detail) const {
+        Throw("FractionObjectTemplate ID=\"" + std::string(id) + "\": " + detail);
+    }
+
+  private:
+    std::string fileName;
+};
+
+// A whole number the way the templates write it: optional blanks, an optional sign, digits.
+bool ParseInt32(std::string_view text, std::int32_t& out) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;
+    }
+    if (text.empty()) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::int32_t ReadTerm(const pugi::xml_node& fraction, const char* attributeName, std::string_view templateId,
+                      int position, const LoadError& error) {
+    const std::string where =
+        "Fraction " + std::to_string(position) + ": attribute \"" + attributeName + "\"";
+    const pugi::xml_attribute attribute = fraction.attribute(attributeName);
+    if (!attribute) error.ThrowInTemplate(templateId, where + " is missing");
+    std::int32_t value = 0;
+    if (!ParseInt32(attribute.value(), value)) {
+        error.ThrowInTemplate(templateId,
+                              where + " is not a whole number: \"" + std::string(attribute.value()) + "\"");
+    }
+    return value;
+}
+
+FractionDef ReadTemplate(const pugi::xml_node& node, std::string_view id, const LoadError& error) {
+    const pugi::xml_node pretty = node.child("PrettyFractions");
+    if (!pretty) error.ThrowInTemplate(id, "no PrettyFractions element");
+
+    FractionDef def;
+    bool hasZero = false;
+    bool hasOne = false;
+    int position = 0;
+    for (const pugi::xml_node& fraction : pretty.children("Fraction")) {
+        ++position;
+        const std::int32_t num = ReadTerm(fraction, "num", id, position, error);
+        const std::int32_t den = ReadTerm(fraction, "den", id, position, error);
+        if (den == 0) {
+            error.ThrowInTemplate(id, "Fraction " + std::to_string(position) +
+                                          ": attribute \"den\" is 0; a denominator cannot be 0");
+        }
+        auto value = std::make_shared<const FractionData>(num, den);
+        hasZero = hasZero || value->Number() == 0.0;
+        hasOne = hasOne || value->Number() == 1.0;
+        def.AcceptableValues.push_back(std::move(value));
+    }
+    // Every list starts at 0 and holds 1: a split's smallest piece is index 1.
+    if (!hasZero)
+        def.AcceptableValues.insert(def.AcceptableValues.begin(), std::make_shared<const FractionData>(0, 1));
+    if (!hasOne) def.AcceptableValues.push_back(std::make_shared<const FractionData>(1, 1));
+    // By plain value; values that are equal (1/3 and 2/6) keep the file's order. A tolerant
+    // comparison here would not be a strict weak order.
+    std::stable_sort(
+        def.AcceptableValues.begin(), def.AcceptableValues.end(),
+        [](const FractionDataPtr& a, const FractionDataPtr& b) { return a->Number() < b->Number(); });
+    return def;
+}
+
+// Every element of that name, in document order, at any depth.
+std::vector<pugi::xml_node> ElementsNamed(pugi::xml_document& doc, const char* name) {
+    struct Collector : pugi::xml_tree_walker {
+        const char* name = nullptr;
+        std::vector<pugi::xml_node> found;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0)
+                found.push_back(node);
+            return true;
+        }
+    } collector;
+    collector.name = name;
+    doc.traverse(collector);
+    return std::move(collector.found);
+}
+
+std::int64_t ReducedDenominator(const FractionData& value) {
+    const std::int64_t n = value.Numerator();
+    const std::int64_t d = value.Denominator();
+    return std::abs(d / std::gcd(n, d));
+}
+
+bool IsPowerOfTwoAboveOne(std::int64_t x) {
+    return x >= 2 && (x & (x - 1)) == 0;
+}
+
+}  // namespace
+
+FractionsDB& FractionsDB::Instance() {
+    if (!instance) instance = std::make_unique<FractionsDB>(LoadFromResources());
+    return *instance;
+}
+
+FractionsDB FractionsDB::LoadFromResources() {
+    const auto text = eng::Resources::TryLoadText(RESOURCE_NAME);
+    if (!text) throw eng::AssetNotFoundError("Cannot find asset file", std::string(FILE_NAME));
+    return FromXml(*text, FILE_NAME);
+}
+
+FractionsDB FractionsDB::FromXml(std::string_view xmlText, std::string_view fileName) {
+    const LoadError error(fileName);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size());
+    if (!parsed) {
+        error.Throw(std::string("not a valid XML document: ") + parsed.description() + " at offset " +
+                    std::to_string(parsed.offset));
+    }
+
+    // Filled locally and handed out only when the whole file has been read.
+    FractionsDB db;
+    const std::vector<pugi::xml_node> defaults = ElementsNamed(doc, "DefaultTemplate");
+    if (!defaults.empty()) db.defaultID = defaults.front().attribute("ID").value();
+    for (const pugi::xml_node& node : ElementsNamed(doc, "FractionObjectTemplate")) {
+        const std::string id = node.attribute("ID").value();
+        // A later template of the same ID replaces the earlier one.
+        db.definitions.insert_or_assign(id, ReadTemplate(node, id, error));
+    }
+    return db;
+}
+
+const FractionDef& FractionsDB::Find(std::string_view id) const {
+    const auto found = definitions.find(id);
+    if (found == definitions.end()) {
+        throw std::runtime_error("Unable to find the fraction template ID: " + std::string(id));
+    }
+    return found->second;
+}
+
+SharedFractionDataList FractionsDB::getAllowedFractionDataByID(std::string_view id,
+                                                               bool allowSmallFractionValuesOnSplit) const {
+    if (id.empty()) id = defaultID;
+    auto values = std::make_shared<FractionDataList>(Find(id).AcceptableValues);
+    if (allowSmallFractionValuesOnSplit) AddLowFractionValues(*values);
+    return values;
+}
+
+// Small pieces on request: a block whose definition allows it may be cut into pieces
+// smaller than its template's smallest value S, taken from "low_fraction_values". Only
+// S's own family joins: a low value is added when it lies below S (by more than 0.001),
+// above 0, and its denominator in lowest terms is S's times 2, 4, 8... So quarters may go
+// down to eighths and sixteenths and thirds to sixths and twelfths, never to fifths. The
+// added values sit, ascending, between the leading 0 and S; the list keeps its one 0 and its 1.
+void FractionsDB::AddLowFractionValues(FractionDataList& values) const {
+    const auto smallest = std::find_if(values.begin(), values.end(),
+                                       [](const FractionDataPtr& v) { return v->Number() > 0.0; });
+    if (smallest == values.end()) return;
+    const double smallestNumber = (*smallest)->Number();
+    const std::int64_t smallestDenominator = ReducedDenominator(**smallest);
+
+    FractionDataList added;
+    for (const FractionDataPtr& low : Find(LOW_FRACTION_VALUES_ID).AcceptableValues) {
+        if (!FloatHelper::Higher(low->Number(), 0.0) || !FloatHelper::Lower(low->Number(), smallestNumber))
+            continue;
+        const std::int64_t denominator = ReducedDenominator(*low);
+        if (denominator % smallestDenominator != 0) continue;
+        if (!IsPowerOfTwoAboveOne(denominator / smallestDenominator)) continue;
+        added.push_back(low);
+    }
+    values.insert(smallest, added.begin(), added.end());
+}
+
+}  // namespace game
