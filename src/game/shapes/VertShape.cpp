@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/fractions/Fraction.h"
 #include "game/shapes/FloatHelper.h"
 #include "game/shapes/Vector2Extensions.h"
 #include "game/shapes/VerticeHelper.h"
@@ -14,9 +15,6 @@
 namespace game {
 
 namespace {
-
-// Area that stands for the fraction 1 (Fraction::SLICE_FRACTION_UNIT_AREA).
-constexpr double kSliceFractionUnitArea = 16.0;
 
 // Points closer than this (squared distance) are the same point.
 constexpr float kSamePointSqrDistance = 1e-10f;
@@ -141,7 +139,7 @@ bool VertShape::Split(Vector2 startPointInLocalWorldVec, Vector2 stopPointInLoca
     vertShapes.emplace_back(std::move(verticesShape2));
     for (std::size_t i = first; i < first + 2; ++i) {
         // Each half's full scale becomes the unit area: its factor is its area in units.
-        vertShapes[i].SetResizeFactor(vertShapes[i].Area() / kSliceFractionUnitArea);
+        vertShapes[i].SetResizeFactor(vertShapes[i].Area() / Fraction::SLICE_FRACTION_UNIT_AREA);
     }
     return true;
 }
