@@ -1,25 +1,101 @@
-// Icefall's command line. The window and headless frame loops arrive with the engine's
-// rendering; for now the program answers --version and --help.
+// Icefall's command line. The window mode arrives with the engine's rendering; headless
+// runs load a scene and run frames on the virtual clock (1/60 s a frame).
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
 void PrintHelp() {
-    std::puts(
-        "Icefall " ICEFALL_VERSION " - slice blocks, share fractions, get the mammoth home.\n"
-        "\n"
-        "Usage: icefall [options]\n"
-        "  --help        show this help\n"
-        "  --version     print the version\n");
+    std::puts("Icefall " ICEFALL_VERSION
+              " - slice blocks, share fractions, get the mammoth home.\n"
+              "\n"
+              "Usage: icefall [options]\n"
+              "  --help            show this help\n"
+              "  --version         print the version\n"
+              "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
+              "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
+              "  --frames N        frames to run in headless mode (default 1)\n"
+              "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
+              "\n"
+              "Exit status: 0 when the run finished without errors, 1 when the scene could not be\n"
+              "loaded, 2 for a bad command line, 3 when errors or exceptions were logged.");
+}
+
+struct Options {
+    bool headless = false;
+    std::string scene;
+    int frames = 1;
+    std::optional<std::string> assets;
+};
+
+bool ParseCount(std::string_view text, int& out) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+int RunHeadless(const Options& options) {
+    if (options.scene.empty()) {
+        std::fprintf(stderr, "icefall: --headless needs --scene NAME\n");
+        return 2;
+    }
+    if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
+    int problems = 0;
+    const int subscription = eng::Log::Subscribe([&problems](const eng::LogLine& line) {
+        if (line.severity == eng::LogSeverity::Error || line.severity == eng::LogSeverity::Exception)
+            ++problems;
+    });
+    int status = 0;
+    {
+        eng::Runtime runtime;
+        runtime.UseVirtualClock();
+        try {
+            eng::SceneManager::LoadScene(options.scene);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "icefall: %s\n", e.what());
+            status = 1;
+        }
+        if (status == 0) {
+            runtime.RunFrames(options.frames);
+            std::size_t objects = 0;
+            for (const auto* go : runtime.objects())
+                objects += go ? 1 : 0;
+            std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n",
+                        options.frames, options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
+        }
+    }
+    eng::Log::Unsubscribe(subscription);
+    if (status == 0 && problems > 0) {
+        std::fprintf(stderr, "icefall: %d error(s) logged during the run\n", problems);
+        status = 3;
+    }
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        const auto value = [&](const char* name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "icefall: %s needs a value (try --help)\n", name);
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
         if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
@@ -28,7 +104,32 @@ int main(int argc, char** argv) {
             std::puts("icefall " ICEFALL_VERSION);
             return 0;
         }
-        std::fprintf(stderr, "icefall: unknown option '%s' (try --help)\n", argv[i]);
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--scene") {
+            auto v = value("--scene");
+            if (!v) return 2;
+            options.scene = std::string(*v);
+        } else if (arg == "--frames") {
+            auto v = value("--frames");
+            if (!v) return 2;
+            if (!ParseCount(*v, options.frames)) {
+                std::fprintf(stderr, "icefall: --frames needs a whole number of frames, got '%.*s'\n",
+                             static_cast<int>(v->size()), v->data());
+                return 2;
+            }
+        } else if (arg == "--assets") {
+            auto v = value("--assets");
+            if (!v) return 2;
+            options.assets = std::string(*v);
+        } else {
+            std::fprintf(stderr, "icefall: unknown option '%s' (try --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    if (options.headless) return RunHeadless(options);
+    if (!options.scene.empty() || options.assets) {
+        std::fprintf(stderr, "icefall: the window mode is not built yet; add --headless\n");
         return 2;
     }
     PrintHelp();

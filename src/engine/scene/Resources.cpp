@@ -3,8 +3,12 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
+
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/Template.h"
 
 namespace eng {
 namespace {
@@ -38,6 +42,20 @@ std::optional<fs::path> SearchNextToExecutable() {
     return std::nullopt;
 }
 
+std::map<std::string, std::shared_ptr<const Template>, std::less<>>& TemplateCache() {
+    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
+    return cache;
+}
+
+// Asset names come from level data; they must stay inside the asset folder.
+bool StaysInside(const fs::path& relative) {
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
+    for (const auto& part : relative) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
 std::string ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetNotFoundError("Cannot open asset file: " + path.string(), path.string());
@@ -54,6 +72,37 @@ std::string ReadWholeFile(const fs::path& path) {
 void Resources::SetAssetRoot(std::filesystem::path root) {
     ExplicitRoot() = std::move(root);
     ResolvedRoot().reset();
+    ClearCache();
+}
+
+void Resources::ClearCache() {
+    TemplateCache().clear();
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    const std::string file = "templates/" + std::string(path) + ".json";
+    auto full = Find(file);
+    if (!full)
+        throw AssetNotFoundError("Cannot find template '" + std::string(path) + "' (" + file + ")", file);
+    nlohmann::json root = SceneBuilder::Parse(ReadWholeFile(*full), file);
+    if (!root.is_object()) throw SceneLoadError(file, "", "a template is one object");
+    auto t = std::make_shared<const Template>(std::string(path), file, std::move(root));
+    cache.emplace(std::string(path), t);
+    return t;
+}
+
+std::string Resources::LoadSceneText(std::string_view sceneName) {
+    const std::string file = "scenes/" + std::string(sceneName) + ".json";
+    auto full = Find(file);
+    if (!full)
+        throw AssetNotFoundError("Cannot find scene '" + std::string(sceneName) + "' (" + file + ")", file);
+    return ReadWholeFile(*full);
+}
+
+bool Resources::HasScene(std::string_view sceneName) {
+    return Find("scenes/" + std::string(sceneName) + ".json").has_value();
 }
 
 const std::filesystem::path& Resources::AssetRoot() {
@@ -69,15 +118,17 @@ const std::filesystem::path& Resources::AssetRoot() {
     if (!resolved || !IsDirectory(*resolved)) {
         const std::string where = resolved ? resolved->string() : std::string("next to the executable");
         resolved.reset();
-        throw AssetNotFoundError("Cannot find the asset folder (" + where +
-                                     "); set ICEFALL_ASSETS or pass --assets DIR",
-                                 "assets");
+        throw AssetNotFoundError(
+            "Cannot find the asset folder (" + where + "); set ICEFALL_ASSETS or pass --assets DIR",
+            "assets");
     }
     return *resolved;
 }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view relativePath) {
-    const fs::path p = AssetRoot() / fs::path(std::string(relativePath));
+    const fs::path relative(std::string{relativePath});
+    if (!StaysInside(relative)) return std::nullopt;
+    const fs::path p = AssetRoot() / relative;
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) return p;
     return std::nullopt;
@@ -100,8 +151,9 @@ std::optional<std::string> Resources::TryLoadText(std::string_view name) {
 std::string Resources::LoadText(std::string_view name) {
     auto text = TryLoadText(name);
     if (!text) {
-        throw AssetNotFoundError("Cannot find asset file '" + std::string(name) + "' in " + AssetRoot().string(),
-                                 std::string(name));
+        throw AssetNotFoundError(
+            "Cannot find asset file '" + std::string(name) + "' in " + AssetRoot().string(),
+            std::string(name));
     }
     return *text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,15 +9,17 @@
 
 namespace eng {
 
+class Template;
+
 // Raised when an asset cannot be found; `fileName()` is the asset's name as asked for,
 // relative to the asset folder (for example "Xml/shapes.xml").
 class AssetNotFoundError : public std::runtime_error {
-public:
+  public:
     AssetNotFoundError(const std::string& message, std::string fileName)
         : std::runtime_error(message), fileName_(std::move(fileName)) {}
     const std::string& fileName() const { return fileName_; }
 
-private:
+  private:
     std::string fileName_;
 };
 
@@ -26,7 +29,7 @@ private:
 // the ICEFALL_ASSETS environment variable, or the first `assets/` found next to the
 // running executable or up to three folders above it (the build keeps a copy there).
 class Resources {
-public:
+  public:
     static void SetAssetRoot(std::filesystem::path root);
     // The resolved asset folder; throws AssetNotFoundError when there is none.
     static const std::filesystem::path& AssetRoot();
@@ -37,10 +40,20 @@ public:
     // Same, but a missing asset throws AssetNotFoundError naming it.
     static std::string LoadText(std::string_view name);
 
-    // Full path of an asset given with its extension; nullopt when missing.
+    // Full path of an asset given with its extension; nullopt when missing. Names that
+    // leave the asset folder (absolute, or with a ".." part) are never found.
     static std::optional<std::filesystem::path> Find(std::string_view relativePath);
 
-private:
+    // Template by path: "engine/Crate" reads assets/templates/engine/Crate.json, parsed
+    // once and cached. AssetNotFoundError when missing, SceneLoadError when malformed.
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+    // Scene file text by scene name: assets/scenes/<name>.json.
+    static std::string LoadSceneText(std::string_view sceneName);
+    static bool HasScene(std::string_view sceneName);
+    // Forgets cached templates (the asset folder changed, or a test rewrote a file).
+    static void ClearCache();
+
+  private:
     static std::optional<std::filesystem::path> FindText(std::string_view name);
 };
 

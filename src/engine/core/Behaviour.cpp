@@ -1,0 +1,18 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+namespace eng {
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (Runtime* rt = Runtime::TryCurrent(); rt && IsAlive() && attached()) rt->OnEnabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && Component::isActiveAndEnabled();
+}
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+#pragma once
+
+// Registration of reflected types: components, shared assets and nested records.
+
+#include <type_traits>
+
+#include "engine/core/FieldTraits.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder {
+  public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // An editor-set field; its default is the member's initial value in T.
+    template <class M, class Owner>
+    TypeBuilder& Field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member](void* owner, const nlohmann::json& value, ReadContext& ctx) {
+            FieldTraits<M>::Read(value, Self(owner).*member, ctx);
+        };
+        f.copy = [member](void* dst, const void* src, CloneContext& ctx) {
+            FieldTraits<M>::Copy(Self(dst).*member, Self(const_cast<void*>(src)).*member, ctx);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field behind a getter and a setter (for members whose change has effects).
+    template <class V, class G, class S>
+    TypeBuilder& Property(std::string name, G getter, S setter) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [setter](void* owner, const nlohmann::json& value, ReadContext& ctx) {
+            std::decay_t<V> v{};
+            FieldTraits<std::decay_t<V>>::Read(value, v, ctx);
+            (Self(owner).*setter)(v);
+        };
+        f.copy = [getter, setter](void* dst, const void* src, CloneContext&) {
+            (Self(dst).*setter)((Self(const_cast<void*>(src)).*getter)());
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A method that level data, animation events, Invoke and buttons may call by name.
+    template <class Owner>
+    TypeBuilder& Method(std::string name, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Object, T>);
+        info_.methods.emplace_back(std::move(name), [method](Object& o) { (static_cast<T&>(o).*method)(); });
+        return *this;
+    }
+
+  private:
+    static T& Self(void* owner) {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T&>(*static_cast<Object*>(owner));
+        } else {
+            return *static_cast<T*>(owner);
+        }
+    }
+    TypeInfo& info_;
+};
+
+template <class T, class Base>
+bool TypeRegistry::Register(std::string name, void (*build)(TypeBuilder<T>&)) {
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = std::type_index(typeid(T));
+    if constexpr (!std::is_void_v<Base>) {
+        static_assert(std::is_base_of_v<Base, T>);
+        info.base = std::type_index(typeid(Base));
+    }
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.kind = TypeKind::Component;
+    } else if constexpr (std::is_base_of_v<SharedAsset, T>) {
+        info.kind = TypeKind::Asset;
+    } else {
+        info.kind = TypeKind::Record;
+    }
+    if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> &&
+                  std::is_default_constructible_v<T>) {
+        info.create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+    }
+    TypeInfo& added = Add(std::move(info));
+    if (build) {
+        TypeBuilder<T> builder(added);
+        build(builder);
+    }
+    return true;
+}
+
+}  // namespace eng
+
+#define ICEFALL_CONCAT_INNER(a, b) a##b
+#define ICEFALL_CONCAT(a, b) ICEFALL_CONCAT_INNER(a, b)
+
+// Registers a type once, at start-up, from its .cpp file, under its unqualified name:
+//   ICEFALL_REFLECT(MyBehaviour, eng::Behaviour) {
+//       type.Field("speed", &MyBehaviour::speed).Method("Jump", &MyBehaviour::Jump);
+//   }
+// Use it inside the type's namespace. The second argument is the registered base whose
+// fields and methods the type inherits (void for none).
+#define ICEFALL_REFLECT(T, BASE)                                                                \
+    static void ICEFALL_CONCAT(icefallReflect_, __LINE__)(::eng::TypeBuilder<T> & type);        \
+    [[maybe_unused]] static const bool ICEFALL_CONCAT(icefallRegistered_, __LINE__) =           \
+        ::eng::TypeRegistry::Register<T, BASE>(#T, &ICEFALL_CONCAT(icefallReflect_, __LINE__)); \
+    static void ICEFALL_CONCAT(icefallReflect_, __LINE__)([[maybe_unused]] ::eng::TypeBuilder<T> & type)

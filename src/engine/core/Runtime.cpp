@@ -1,0 +1,672 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/BuiltInTypes.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace eng {
+namespace {
+
+Runtime*& CurrentRuntime() {
+    static Runtime* current = nullptr;
+    return current;
+}
+
+// Waits count as over within a microsecond of their target: the virtual clock adds 1/60 s
+// a frame, which is not exact in binary, and a one-second wait must not slip a frame.
+constexpr double kTimeEpsilon = 1e-6;
+constexpr double kFixedEpsilon = 1e-9;
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().children())
+        CollectSubtree(child->gameObject(), out);
+}
+
+}  // namespace
+
+struct Runtime::RoutineEntry {
+    std::uint64_t id = 0;
+    Routine::Handle coroutine;
+    Ref<Component> owner;
+    const Component* ownerKey = nullptr;  // for stopping by owner once the Ref reads absent
+    bool stopped = false;
+    bool running = false;
+    bool armed = false;
+};
+
+Runtime::Runtime() {
+    EnsureBuiltInTypes();
+    previous_ = CurrentRuntime();
+    CurrentRuntime() = this;
+    startedAt_ = std::chrono::steady_clock::now();
+    lastFrameAt_ = startedAt_;
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+    scenes_.push_back(std::make_unique<Scene>("Untitled", nextSceneHandle_++));
+    activeScene_ = scenes_.back().get();
+}
+
+Runtime::~Runtime() {
+    Quit();
+    ++frameDepth_;
+    // Teardown: every object gets its OnDisable/OnDestroy, scenes first, the persistent set last.
+    for (auto& scene : scenes_) {
+        for (GameObject* root : scene->GetRootGameObjects())
+            DestroyNow(*root);
+    }
+    for (GameObject* root : persistent_->GetRootGameObjects())
+        DestroyNow(*root);
+    for (auto& r : routines_) {
+        if (r->coroutine) r->coroutine.destroy();
+    }
+    routines_.clear();
+    --frameDepth_;
+    CollectGarbage();
+    subsystems_.clear();
+    scenes_.clear();
+    persistent_.reset();
+    if (CurrentRuntime() == this) CurrentRuntime() = previous_;
+}
+
+Runtime& Runtime::Current() {
+    if (!CurrentRuntime()) throw std::logic_error("No engine runtime is running");
+    return *CurrentRuntime();
+}
+
+Runtime* Runtime::TryCurrent() {
+    return CurrentRuntime();
+}
+
+void Runtime::UseVirtualClock(double frameSeconds) {
+    if (!(frameSeconds > 0.0)) throw std::invalid_argument("frame length must be positive");
+    virtualClock_ = true;
+    virtualFrameSeconds_ = frameSeconds;
+}
+
+void Runtime::UseRealClock() {
+    virtualClock_ = false;
+    lastFrameAt_ = std::chrono::steady_clock::now();
+}
+
+double Runtime::realtimeSinceStartup() const {
+    if (virtualClock_) return clock_.unscaledTime;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+}
+
+void Runtime::RunFrame() {
+    if (virtualClock_) {
+        Step(virtualFrameSeconds_);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const double dt = std::chrono::duration<double>(now - lastFrameAt_).count();
+    lastFrameAt_ = now;
+    Step(std::min(dt, MAX_DELTA_TIME));
+}
+
+void Runtime::RunFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        RunFrame();
+}
+
+template <class F>
+void Runtime::ForEachSubsystem(F&& call) {
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) {
+        ISubsystem* s = subsystems_[i].get();
+        Guarded([&] { call(*s); });
+    }
+}
+
+template <class F>
+void Runtime::ForEachUpdatable(F&& call) {
+    // Objects created during the pass are appended and not started: they are skipped.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i];
+        if (!go || !go->activeInHierarchy_) continue;
+        for (std::size_t j = 1; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (!c || !c->started_ || c->destroying_ || !c->enabledSelf()) continue;
+            Guarded([&] { call(*c); });
+            if (objects_[i] != go || !go->activeInHierarchy_) break;
+        }
+    }
+}
+
+void Runtime::Step(double unscaledSeconds) {
+    ++frameDepth_;
+    Clock& c = clock_;
+    c.frameCount += 1;
+    c.unscaledDeltaTime = unscaledSeconds;
+    c.deltaTime = unscaledSeconds * c.timeScale;
+    c.unscaledTime += c.unscaledDeltaTime;
+    c.time += c.deltaTime;
+
+    ForEachSubsystem([](ISubsystem& s) { s.PollEvents(); });        // 1
+    RunStarts();                                                    // 2
+    RunFixedSteps();                                                // 3
+    ForEachSubsystem([](ISubsystem& s) { s.PointerCallbacks(); });  // 4
+    ForEachUpdatable([](Component& comp) { comp.Update(); });       // 5
+    RunInvokes();                                                   // 6
+    RunRoutines(false);
+    ForEachSubsystem([](ISubsystem& s) { s.Animate(); });          // 7
+    ForEachUpdatable([](Component& comp) { comp.LateUpdate(); });  // 8
+    ForEachSubsystem([](ISubsystem& s) { s.Render(); });           // 9
+    RunRoutines(true);                                             // 10
+    RunPendingDestroys();
+    SceneManager::FinishPendingLoads(*this);
+    ForEachSubsystem([](ISubsystem& s) { s.EndOfFrame(); });
+    --frameDepth_;
+    CollectGarbage();
+}
+
+void Runtime::RunStarts() {
+    std::vector<Ref<Component>> queue;
+    queue.swap(startQueue_);
+    std::vector<Ref<Component>> waiting;
+    for (Ref<Component>& ref : queue) {
+        Component* comp = ref.get();
+        if (!comp || comp->started_ || comp->destroying_) continue;
+        if (!comp->awoken_ || !comp->isActiveAndEnabled()) {
+            waiting.push_back(std::move(ref));
+            continue;
+        }
+        comp->started_ = true;  // updates run even when Start throws
+        Guarded([&] { comp->Start(); });
+    }
+    // Those still waiting are older than anything queued during the pass.
+    waiting.insert(waiting.end(), std::make_move_iterator(startQueue_.begin()),
+                   std::make_move_iterator(startQueue_.end()));
+    startQueue_.swap(waiting);
+}
+
+void Runtime::RunFixedSteps() {
+    Clock& c = clock_;
+    const double fixed = FIXED_DELTA_TIME;
+    c.fixedAccumulator += c.deltaTime;
+    int steps = 0;
+    while (c.fixedAccumulator + kFixedEpsilon >= fixed && steps < MAX_FIXED_STEPS_PER_FRAME) {
+        c.inFixedStep = true;
+        ForEachUpdatable([](Component& comp) { comp.FixedUpdate(); });
+        ForEachSubsystem([fixed](ISubsystem& s) { s.FixedStep(static_cast<float>(fixed)); });
+        ForEachSubsystem([](ISubsystem& s) { s.DispatchContacts(); });
+        c.inFixedStep = false;
+        c.fixedAccumulator -= fixed;
+        ++steps;
+    }
+    // A long frame drops the steps it cannot catch up with rather than spiralling.
+    if (c.fixedAccumulator >= fixed) c.fixedAccumulator = std::fmod(c.fixedAccumulator, fixed);
+    if (c.fixedAccumulator < 0.0) c.fixedAccumulator = 0.0;
+}
+
+// --- creation and activity ---
+
+void Runtime::Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objects) {
+    std::vector<Ref<GameObject>> adopted;
+    adopted.reserve(objects.size());
+    for (auto& owned : objects) {
+        GameObject* go = owned.get();
+        go->scene_ = &scene;
+        go->registered_ = true;
+        go->runtimeIndex_ = objects_.size();
+        objects_.push_back(go);
+        for (auto& comp : go->components_) {
+            if (comp && comp.get() != go->transform_) startQueue_.emplace_back(comp.get());
+        }
+        adopted.emplace_back(go);
+        scene.Own(std::move(owned));
+    }
+    for (Ref<GameObject>& ref : adopted) {
+        GameObject* go = ref.get();
+        if (go && !go->transform().parent()) {
+            go->RecomputeActive(true);
+        }
+    }
+    // Every Awake (and OnEnable) of the batch, in creation order, before anything else runs.
+    ++dispatchDepth_;
+    for (Ref<GameObject>& ref : adopted) {
+        if (GameObject* go = ref.get(); go && go->activeInHierarchy_) Wake(*go);
+    }
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0 && frameDepth_ == 0) CollectGarbage();
+}
+
+void Runtime::Wake(GameObject& go) {
+    Ref<GameObject> alive(&go);
+    for (std::size_t j = 0; j < go.components_.size(); ++j) {
+        Component* c = go.components_[j].get();
+        if (!c || c->destroying_) continue;
+        Ref<Component> comp(c);
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guarded([&] { c->Awake(); });
+        }
+        if (!alive || !comp || !go.activeInHierarchy_) return;
+        if (!c->enabledNotified_ && c->enabledSelf()) {
+            c->enabledNotified_ = true;
+            Guarded([&] { c->OnEnable(); });
+        }
+        if (!alive || !go.activeInHierarchy_) return;
+    }
+}
+
+void Runtime::Disable(GameObject& go) {
+    for (std::size_t j = 0; j < go.components_.size(); ++j) {
+        Component* c = go.components_[j].get();
+        if (!c) continue;
+        StopRoutinesOf(*c);
+        if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            Guarded([&] { c->OnDisable(); });
+        }
+    }
+}
+
+void Runtime::OnComponentAttached(Component& comp) {
+    GameObject& go = comp.gameObject();
+    startQueue_.emplace_back(&comp);
+    if (!go.activeInHierarchy_) return;
+    Ref<Component> alive(&comp);
+    ++dispatchDepth_;
+    comp.awoken_ = true;
+    Guarded([&] { comp.Awake(); });
+    if (alive && go.activeInHierarchy_ && comp.enabledSelf() && !comp.enabledNotified_) {
+        comp.enabledNotified_ = true;
+        Guarded([&] { comp.OnEnable(); });
+    }
+    --dispatchDepth_;
+}
+
+void Runtime::OnActiveChanged(GameObject& root) {
+    // Flags first, for the whole subtree, then the callbacks in hierarchy order.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<bool> was(subtree.size());
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        was[i] = subtree[i]->activeInHierarchy_;
+    const Transform* parent = root.transform().parent();
+    root.RecomputeActive(parent ? parent->gameObject().activeInHierarchy() : true);
+    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    ++dispatchDepth_;
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        GameObject* go = refs[i].get();
+        if (!go || go->destroying_ || was[i] == go->activeInHierarchy_) continue;
+        if (go->activeInHierarchy_) {
+            Wake(*go);
+        } else {
+            Disable(*go);
+        }
+    }
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0 && frameDepth_ == 0) CollectGarbage();
+}
+
+void Runtime::OnEnabledChanged(Component& comp) {
+    if (!comp.awoken_ || comp.destroying_ || !comp.gameObject().activeInHierarchy_) return;
+    ++dispatchDepth_;
+    if (comp.enabledSelf() && !comp.enabledNotified_) {
+        comp.enabledNotified_ = true;
+        Guarded([&] { comp.OnEnable(); });
+    } else if (!comp.enabledSelf() && comp.enabledNotified_) {
+        comp.enabledNotified_ = false;
+        Guarded([&] { comp.OnDisable(); });
+    }
+    --dispatchDepth_;
+}
+
+// --- destruction ---
+
+void Runtime::DestroyLater(Object& object, double seconds) {
+    pendingDestroys_.push_back({Ref<Object>(&object), clock_.time + std::max(0.0, seconds)});
+}
+
+void Runtime::RunPendingDestroys() {
+    // Destroys requested by OnDestroy callbacks during this pass join it.
+    std::vector<PendingDestroy> later;
+    for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
+        PendingDestroy entry = pendingDestroys_[i];
+        Object* target = entry.target.get();
+        if (!target) continue;
+        if (entry.due > clock_.time + kTimeEpsilon) {
+            later.push_back(std::move(entry));
+            continue;
+        }
+        DestroyNow(*target);
+    }
+    pendingDestroys_.swap(later);
+}
+
+void Runtime::DestroyNow(Object& object) {
+    if (!object.IsAlive()) return;
+    ++dispatchDepth_;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        DestroyObject(*go);
+    } else if (auto* comp = dynamic_cast<Component*>(&object)) {
+        DestroyComponent(*comp);
+    }
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0 && frameDepth_ == 0) CollectGarbage();
+}
+
+void Runtime::DestroyObject(GameObject& root) {
+    if (root.destroying_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* go : subtree)
+        go->destroying_ = true;
+    for (GameObject* go : subtree) {
+        if (go->activeInHierarchy_) Disable(*go);
+    }
+    for (GameObject* go : subtree) {
+        for (auto& slot : go->components_) {
+            Component* c = slot.get();
+            if (!c) continue;
+            c->destroying_ = true;
+            StopRoutinesOf(*c);
+            CancelInvokes(*c, {}, true);
+            if (c->awoken_) Guarded([&] { c->OnDestroy(); });
+        }
+    }
+    // OnDestroy may have added children or components; they go too.
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    root.transform().Unlink();
+    for (GameObject* go : all) {
+        go->destroying_ = true;
+        for (auto& slot : go->components_) {
+            if (!slot) continue;
+            slot->destroying_ = true;
+            StopRoutinesOf(*slot);
+            slot->MarkDestroyed();
+        }
+        go->MarkDestroyed();
+        if (go->registered_) {
+            objects_[go->runtimeIndex_] = nullptr;
+            ++objectHoles_;
+            go->registered_ = false;
+        }
+    }
+    for (GameObject* go : all) {
+        if (go->scene_) {
+            deadObjects_.push_back(go->scene_->Release(*go));
+        }
+    }
+}
+
+void Runtime::DestroyComponent(Component& comp) {
+    if (comp.destroying_) return;
+    if (dynamic_cast<Transform*>(&comp)) {
+        Log::Error("Destroying the Transform of '" + comp.gameObject().name +
+                   "' is not permitted; destroy the object instead");
+        return;
+    }
+    comp.destroying_ = true;
+    StopRoutinesOf(comp);
+    CancelInvokes(comp, {}, true);
+    if (comp.enabledNotified_) {
+        comp.enabledNotified_ = false;
+        Guarded([&] { comp.OnDisable(); });
+    }
+    if (comp.awoken_) Guarded([&] { comp.OnDestroy(); });
+    comp.MarkDestroyed();
+    GameObject& go = comp.gameObject();
+    for (auto& slot : go.components_) {
+        if (slot.get() == &comp) {
+            deadComponents_.push_back(std::move(slot));
+            go.hasHoles_ = true;
+            withHoles_.emplace_back(&go);
+            break;
+        }
+    }
+}
+
+void Runtime::CollectGarbage() {
+    // Nothing is freed while a callback may still be on the stack.
+    if (dispatchDepth_ > 0 || frameDepth_ > 0) return;
+    while (!deadObjects_.empty() || !deadComponents_.empty()) {
+        auto objects = std::move(deadObjects_);
+        auto components = std::move(deadComponents_);
+        deadObjects_.clear();
+        deadComponents_.clear();
+        components.clear();
+        objects.clear();
+    }
+    for (Ref<GameObject>& ref : withHoles_) {
+        if (GameObject* go = ref.get(); go && go->hasHoles_) {
+            auto& v = go->components_;
+            v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+            go->hasHoles_ = false;
+        }
+    }
+    withHoles_.clear();
+    if (!routines_.empty()) {
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                       [](const auto& r) { return !r->coroutine && !r->running; }),
+                        routines_.end());
+    }
+    if (objectHoles_ > 0) CompactObjects();
+}
+
+void Runtime::CompactObjects() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (GameObject* go = objects_[i]) {
+            go->runtimeIndex_ = out;
+            objects_[out++] = go;
+        }
+    }
+    objects_.resize(out);
+    objectHoles_ = 0;
+}
+
+// --- routines ---
+
+RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
+    if (!routine) return {};
+    if (!owner.IsAlive() || owner.destroying_ || !owner.gameObject().activeInHierarchy()) {
+        Log::Error("Routine couldn't be started because the game object '" + owner.gameObject().name +
+                   "' is inactive");
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->coroutine = routine.Release();
+    entry->owner = Ref<Component>(&owner);
+    entry->ownerKey = &owner;
+    const RoutineHandle handle(entry->id);
+    routinesById_[entry->id] = entry.get();
+    routines_.push_back(std::move(entry));
+    // Runs at once up to its first wait.
+    ResumeRoutine(routines_.size() - 1);
+    return handle;
+}
+
+void Runtime::ResumeRoutine(std::size_t index) {
+    RoutineEntry* e = routines_[index].get();
+    e->running = true;
+    e->armed = false;
+    ++dispatchDepth_;
+    e->coroutine.resume();
+    --dispatchDepth_;
+    e->running = false;
+    auto& promise = e->coroutine.promise();
+    if (promise.exception) {
+        LogException(promise.exception, "routine");
+        promise.exception = nullptr;
+        e->stopped = true;
+    }
+    if (e->coroutine.done()) e->stopped = true;
+    if (e->stopped) {
+        e->coroutine.destroy();
+        e->coroutine = {};
+        routinesById_.erase(e->id);
+        return;
+    }
+    ArmWait(*e);
+}
+
+void Runtime::ArmWait(RoutineEntry& e) {
+    RoutineWait& w = e.coroutine.promise().wait;
+    w.frame = clock_.frameCount;
+    if (w.kind == RoutineWait::Kind::Seconds) w.until = clock_.time + w.seconds;
+    if (w.kind == RoutineWait::Kind::RealSeconds) w.until = realtimeSinceStartup() + w.seconds;
+    if (w.kind == RoutineWait::Kind::Routine && w.nested) {
+        // A routine awaited directly runs on the same component.
+        Routine nested(Routine::Handle::from_address(w.nested.address()));
+        w.nested = {};
+        Component* owner = e.owner.get();
+        const std::uint64_t myId = e.id;
+        RoutineHandle h = owner ? StartRoutine(*owner, std::move(nested)) : RoutineHandle{};
+        // The vector may have grown: find this entry again.
+        auto it = routinesById_.find(myId);
+        if (it != routinesById_.end()) it->second->coroutine.promise().wait.routineId = h.id();
+    }
+    e.armed = true;
+}
+
+bool Runtime::WaitOver(RoutineEntry& e, bool endOfFrame) const {
+    const RoutineWait& w = e.coroutine.promise().wait;
+    using K = RoutineWait::Kind;
+    if (endOfFrame) return w.kind == K::EndOfFrame && w.frame <= clock_.frameCount;
+    if (w.kind == K::EndOfFrame) return false;
+    if (w.frame >= clock_.frameCount) return false;  // never in the frame the wait began
+    switch (w.kind) {
+        case K::None:
+        case K::NextFrame:
+            return true;
+        case K::Seconds:
+            return clock_.time + kTimeEpsilon >= w.until;
+        case K::RealSeconds:
+            return realtimeSinceStartup() + kTimeEpsilon >= w.until;
+        case K::Routine:
+            return !routinesById_.contains(w.routineId);
+        case K::Until:
+            return !w.condition || w.condition();
+        case K::EndOfFrame:
+            return false;
+    }
+    return true;
+}
+
+void Runtime::RunRoutines(bool endOfFrame) {
+    // In start order; routines started during the pass wait for the next one.
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (!e->coroutine || e->running || !e->armed) continue;
+        if (e->stopped || !e->owner) {
+            e->coroutine.destroy();
+            e->coroutine = {};
+            routinesById_.erase(e->id);
+            continue;
+        }
+        bool over = false;
+        Guarded([&] { over = WaitOver(*e, endOfFrame); }, "routine wait condition");
+        if (over) ResumeRoutine(i);
+    }
+    if (frameDepth_ == 1 && dispatchDepth_ == 0) {
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                       [](const auto& r) { return !r->coroutine && !r->running; }),
+                        routines_.end());
+    }
+}
+
+void Runtime::StopRoutine(RoutineHandle handle) {
+    auto it = routinesById_.find(handle.id());
+    if (it == routinesById_.end()) return;
+    RoutineEntry* e = it->second;
+    e->stopped = true;
+    routinesById_.erase(it);
+    // A routine stopping itself is destroyed once it has suspended (see ResumeRoutine).
+    if (!e->running && e->coroutine) {
+        e->coroutine.destroy();
+        e->coroutine = {};
+    }
+}
+
+void Runtime::StopRoutinesOf(const Component& owner) {
+    for (auto& r : routines_) {
+        if (r->ownerKey == &owner && r->coroutine && !r->stopped) StopRoutine(RoutineHandle(r->id));
+    }
+}
+
+bool Runtime::IsRoutineRunning(RoutineHandle handle) const {
+    return routinesById_.contains(handle.id());
+}
+
+// --- invokes ---
+
+void Runtime::Invoke(Component& owner, std::string_view method, double seconds, double repeatRate) {
+    const TypeInfo* info = TypeRegistry::Of(owner);
+    if (!info || !TypeRegistry::FindMethod(*info, method)) {
+        Log::Error("Trying to Invoke method: " + TypeNameOf(owner) + "." + std::string(method) +
+                   " couldn't be called.");
+        return;
+    }
+    invokes_.push_back({Ref<Component>(&owner), std::string(method), clock_.time + std::max(0.0, seconds),
+                        repeatRate, false});
+}
+
+void Runtime::CancelInvokes(const Component& owner, std::string_view method, bool all) {
+    for (InvokeEntry& e : invokes_) {
+        if (e.owner.get() == &owner && (all || e.method == method)) e.cancelled = true;
+    }
+}
+
+bool Runtime::IsInvoking(const Component& owner, std::string_view method) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) {
+        return !e.cancelled && e.owner.get() == &owner && (method.empty() || e.method == method);
+    });
+}
+
+void Runtime::RunInvokes() {
+    const std::size_t count = invokes_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (invokes_[i].cancelled || !invokes_[i].owner) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (invokes_[i].due > clock_.time + kTimeEpsilon) continue;
+        Component* owner = invokes_[i].owner.get();
+        const std::string method = invokes_[i].method;
+        if (invokes_[i].repeatRate >= 0.0) {
+            invokes_[i].due += std::max(invokes_[i].repeatRate, 1e-3);
+        } else {
+            invokes_[i].cancelled = true;
+        }
+        if (!owner->gameObject().activeInHierarchy()) continue;
+        Dispatch(*owner, [&](Component& c) { c.CallMethod(method); });
+    }
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+        invokes_.end());
+}
+
+// --- application ---
+
+void Runtime::ApplicationPause(bool paused) {
+    ForEachUpdatable([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Runtime::Quit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    ++dispatchDepth_;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i];
+        if (!go) continue;
+        for (std::size_t j = 0; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (c && c->awoken_ && !c->destroying_) Guarded([&] { c->OnApplicationQuit(); });
+        }
+    }
+    --dispatchDepth_;
+}
+
+}  // namespace eng

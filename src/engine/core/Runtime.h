@@ -1,0 +1,190 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ExceptionGuard.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ISubsystem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+class AsyncOperation;
+class SceneManager;
+
+// The running engine: owns the scenes and the persistent set, keeps every live object in
+// creation order, and runs the frame. One is current at a time (the app's, or a test's);
+// the static facades (Time, SceneManager, Object::Destroy, ...) act on it.
+class Runtime {
+  public:
+    static constexpr double FIXED_DELTA_TIME = 1.0 / 60.0;
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 5;
+    // A real-clock frame longer than this counts as this long (a debugger stop, a hitch).
+    static constexpr double MAX_DELTA_TIME = 1.0 / 3.0;
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // std::logic_error when there is none.
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    // Headless runs: every frame lasts exactly `frameSeconds` of unscaled time.
+    void UseVirtualClock(double frameSeconds = 1.0 / 60.0);
+    void UseRealClock();
+    bool virtualClock() const { return virtualClock_; }
+
+    // One frame, timed by the clock.
+    void RunFrame();
+    void RunFrames(int count);
+    // One frame lasting `unscaledSeconds`, whatever the clock.
+    void Step(double unscaledSeconds);
+    bool inFrame() const { return frameDepth_ > 0; }
+
+    // Subsystems run in the order added; the runtime owns them.
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> subsystem) {
+        static_assert(std::is_base_of_v<ISubsystem, T>);
+        T& ref = *subsystem;
+        subsystems_.push_back(std::move(subsystem));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (const auto& s : subsystems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    void ApplicationPause(bool paused);
+    // OnApplicationQuit to every live component, once; the destructor calls it too.
+    void Quit();
+
+    // Every object in creation order; destroyed ones leave null slots until the frame ends.
+    const std::vector<GameObject*>& objects() const { return objects_; }
+
+    // --- used by the engine's own classes ---
+    void Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objects);
+    void OnComponentAttached(Component& component);
+    void DestroyLater(Object& object, double seconds);
+    void DestroyNow(Object& object);
+    void OnActiveChanged(GameObject& root);
+    void OnEnabledChanged(Component& component);
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component& owner);
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    void Invoke(Component& owner, std::string_view method, double seconds, double repeatRate);
+    void CancelInvokes(const Component& owner, std::string_view method, bool all);
+    bool IsInvoking(const Component& owner, std::string_view method) const;
+    // Runs a callback the way the frame does: exceptions logged, destruction made safe.
+    template <class F>
+    void Dispatch(Component& c, F&& f);
+
+    Scene* activeScene() const { return activeScene_; }
+    Scene& persistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+    struct Clock {
+        double deltaTime = 0.0;
+        double unscaledDeltaTime = 0.0;
+        double time = 0.0;
+        double unscaledTime = 0.0;
+        double fixedAccumulator = 0.0;
+        float timeScale = 1.0f;
+        std::int64_t frameCount = 0;
+        bool inFixedStep = false;
+    };
+    const Clock& clock() const { return clock_; }
+    Clock& clock() { return clock_; }
+    double realtimeSinceStartup() const;
+
+  private:
+    friend class SceneManager;
+    struct RoutineEntry;
+    struct InvokeEntry {
+        Ref<Component> owner;
+        std::string method;
+        double due = 0.0;
+        double repeatRate = -1.0;  // negative: once
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        Ref<Object> target;
+        double due = 0.0;
+    };
+
+    void RunStarts();
+    void RunFixedSteps();
+    template <class F>
+    void ForEachUpdatable(F&& call);
+    template <class F>
+    void ForEachSubsystem(F&& call);
+    void RunInvokes();
+    void RunRoutines(bool endOfFrame);
+    void ResumeRoutine(std::size_t index);
+    bool WaitOver(RoutineEntry& entry, bool endOfFrame) const;
+    void ArmWait(RoutineEntry& entry);
+    void RunPendingDestroys();
+    void Wake(GameObject& object);
+    void Disable(GameObject& object);
+    void DestroyObject(GameObject& object);
+    void DestroyComponent(Component& component);
+    void CollectGarbage();
+    void CompactObjects();
+
+    Clock clock_;
+    bool virtualClock_ = true;
+    double virtualFrameSeconds_ = 1.0 / 60.0;
+    std::chrono::steady_clock::time_point startedAt_;
+    std::chrono::steady_clock::time_point lastFrameAt_;
+    bool quitSent_ = false;
+    int frameDepth_ = 0;
+    int dispatchDepth_ = 0;
+
+    std::vector<GameObject*> objects_;
+    std::size_t objectHoles_ = 0;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::unordered_map<std::uint64_t, RoutineEntry*> routinesById_;
+    std::uint64_t nextRoutineId_ = 1;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<Ref<GameObject>> withHoles_;
+    std::vector<std::unique_ptr<ISubsystem>> subsystems_;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
+    std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> sceneLoaded_;
+    int nextSubscription_ = 1;
+
+    Runtime* previous_ = nullptr;
+};
+
+template <class F>
+void Runtime::Dispatch(Component& c, F&& f) {
+    ++dispatchDepth_;
+    Guarded([&] { f(c); });
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0 && frameDepth_ == 0) CollectGarbage();
+}
+
+}  // namespace eng

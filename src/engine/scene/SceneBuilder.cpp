@@ -1,0 +1,349 @@
+#include "engine/scene/SceneBuilder.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "engine/core/SharedAsset.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
+
+namespace eng {
+namespace {
+
+using nlohmann::json;
+using AssetMap = std::map<std::string, std::shared_ptr<SharedAsset>>;
+
+// The ids of one file: objects by id, references waiting for them, and the shared assets.
+class Scope final : public ReadContext::Resolver {
+  public:
+    explicit Scope(const std::string& file) : ctx(file, this) {}
+
+    void DeferObject(const std::string& id, const ReadContext& at,
+                     std::function<std::string(GameObject&)> apply) override {
+        fixups_.push_back({id, at.path(), std::move(apply)});
+    }
+    std::shared_ptr<SharedAsset> FindAsset(const std::string& id) override {
+        if (!assets) return nullptr;
+        auto it = assets->find(id);
+        return it == assets->end() ? nullptr : it->second;
+    }
+    void RegisterId(const json& idValue, GameObject& go) {
+        PathScope at(ctx, "id");
+        const std::string id = ctx.IdOf(idValue);
+        if (!ids_.emplace(id, &go).second) ctx.Fail("duplicate object id '" + id + "'");
+    }
+    // Every reference of the file, once all its objects exist.
+    void Resolve() {
+        for (Fixup& f : fixups_) {
+            auto it = ids_.find(f.id);
+            if (it == ids_.end())
+                throw SceneLoadError(ctx.file(), f.path, "no object with id '" + f.id + "' in this file");
+            const std::string error = f.apply(*it->second);
+            if (!error.empty()) throw SceneLoadError(ctx.file(), f.path, error);
+        }
+        fixups_.clear();
+    }
+
+    ReadContext ctx;
+    const AssetMap* assets = nullptr;
+
+  private:
+    struct Fixup {
+        std::string id;
+        std::string path;
+        std::function<std::string(GameObject&)> apply;
+    };
+    std::map<std::string, GameObject*> ids_;
+    std::vector<Fixup> fixups_;
+};
+
+// Lets the fields of shared assets find the other assets of their table while object
+// references go to the file's scope (or fail when there is none).
+class AssetResolver final : public ReadContext::Resolver {
+  public:
+    AssetResolver(AssetMap& assets, ReadContext::Resolver* outer) : assets_(assets), outer_(outer) {}
+    void DeferObject(const std::string& id, const ReadContext& at,
+                     std::function<std::string(GameObject&)> apply) override {
+        if (!outer_) at.Fail("shared assets of a template cannot refer to objects (object id '" + id + "')");
+        outer_->DeferObject(id, at, std::move(apply));
+    }
+    std::shared_ptr<SharedAsset> FindAsset(const std::string& id) override {
+        auto it = assets_.find(id);
+        return it == assets_.end() ? nullptr : it->second;
+    }
+
+  private:
+    AssetMap& assets_;
+    ReadContext::Resolver* outer_;
+};
+
+const std::string& TypeField(const json& entry, ReadContext& ctx) {
+    if (!entry.is_object())
+        ctx.Fail(std::string("expected an object with a \"type\", got ") + JsonKindName(entry));
+    auto it = entry.find("type");
+    if (it == entry.end()) ctx.Fail("missing \"type\"");
+    if (!it->is_string()) {
+        PathScope at(ctx, "type");
+        ctx.Fail(std::string("expected a type name, got ") + JsonKindName(*it));
+    }
+    return it->get_ref<const std::string&>();
+}
+
+void RequireArray(const json& v, ReadContext& ctx) {
+    if (!v.is_array()) ctx.Fail(std::string("expected a list, got ") + JsonKindName(v));
+}
+
+}  // namespace
+
+class SceneBuilder::Builder {
+  public:
+    explicit Builder(Result& result) : result_(result) {}
+
+    GameObject* BuildObject(const json& j, Scope& scope, GameObject* parent, bool templateRoot = false) {
+        ReadContext& ctx = scope.ctx;
+        if (!j.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonKindName(j));
+        GameObject* go = nullptr;
+        if (auto t = j.find("template"); t != j.end()) {
+            go = InstantiateTemplate(*t, ctx, parent);
+            ApplyObject(j, *go, scope, true, templateRoot);
+        } else {
+            go = NewObject(parent);
+            ApplyObject(j, *go, scope, false, templateRoot);
+        }
+        if (auto id = j.find("id"); id != j.end()) scope.RegisterId(*id, *go);
+        return go;
+    }
+
+    GameObject* InstantiateTemplate(const json& pathValue, ReadContext& ctx, GameObject* parent) {
+        std::shared_ptr<const Template> t;
+        {
+            PathScope at(ctx, "template");
+            if (!pathValue.is_string())
+                ctx.Fail(std::string("expected a template path, got ") + JsonKindName(pathValue));
+            const std::string path = pathValue.get<std::string>();
+            if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
+                ctx.Fail("template '" + path + "' contains itself");
+            }
+            try {
+                t = Resources::LoadTemplate(path);
+            } catch (const AssetNotFoundError&) {
+                ctx.Fail("missing template '" + path + "' (no file templates/" + path + ".json)");
+            }
+        }
+        return BuildTemplateRoot(*t, parent);
+    }
+
+    GameObject* BuildTemplateRoot(const Template& t, GameObject* parent) {
+        stack_.push_back(t.path());
+        Scope inner(t.file());
+        inner.assets = &t.assets();
+        GameObject* root = BuildObject(t.root(), inner, parent, true);
+        inner.Resolve();
+        stack_.pop_back();
+        return root;
+    }
+
+  private:
+    GameObject* NewObject(GameObject* parent) {
+        auto owned = std::make_unique<GameObject>("GameObject");
+        GameObject* go = owned.get();
+        if (parent) go->transform().LinkParent(&parent->transform());
+        result_.objects.push_back(std::move(owned));
+        return go;
+    }
+
+    void ApplyObject(const json& j, GameObject& go, Scope& scope, bool overriding, bool templateRoot) {
+        ReadContext& ctx = scope.ctx;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const json& v = it.value();
+            if (key == "id" || key == "template") continue;
+            PathScope at(ctx, key);
+            if (key == "name") {
+                FieldTraits<std::string>::Read(v, go.name, ctx);
+            } else if (key == "tag") {
+                FieldTraits<std::string>::Read(v, go.tag, ctx);
+            } else if (key == "layer") {
+                FieldTraits<int>::Read(v, go.layer, ctx);
+            } else if (key == "active") {
+                bool active = true;
+                FieldTraits<bool>::Read(v, active, ctx);
+                go.SetActive(active);
+            } else if (key == "transform") {
+                ApplyTransform(v, go.transform(), ctx);
+            } else if (key == "components") {
+                ApplyComponents(v, go, scope, overriding);
+            } else if (key == "children") {
+                ApplyChildren(v, go, scope, overriding);
+            } else if (key == "assets" && templateRoot) {
+                // read once per template by Template::assets()
+            } else {
+                ctx.Fail("unknown key '" + key + "' of an object");
+            }
+        }
+    }
+
+    static void ApplyTransform(const json& v, Transform& t, ReadContext& ctx) {
+        if (!v.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonKindName(v));
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            PathScope at(ctx, it.key());
+            if (it.key() == "position") {
+                FieldTraits<Vector3>::Read(it.value(), t.localPosition, ctx);
+            } else if (it.key() == "rotation") {
+                FieldTraits<float>::Read(it.value(), t.localRotation, ctx);
+            } else if (it.key() == "scale") {
+                FieldTraits<Vector3>::Read(it.value(), t.localScale, ctx);
+            } else {
+                ctx.Fail("unknown key '" + it.key() + "' of a transform (position, rotation, scale)");
+            }
+        }
+    }
+
+    void ApplyComponents(const json& list, GameObject& go, Scope& scope, bool overriding) {
+        ReadContext& ctx = scope.ctx;
+        RequireArray(list, ctx);
+        std::map<const TypeInfo*, int> matched;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            PathScope at(ctx, i);
+            const json& entry = list[i];
+            const std::string& typeName = TypeField(entry, ctx);
+            const TypeInfo* info = TypeRegistry::Find(typeName);
+            {
+                PathScope atType(ctx, "type");
+                if (!info) ctx.Fail("unknown component type '" + typeName + "'");
+                if (info->kind != TypeKind::Component) ctx.Fail("'" + typeName + "' is not a component type");
+                if (info->type == typeid(Transform))
+                    ctx.Fail("the transform is given by the object's \"transform\"");
+            }
+            Component* target = overriding ? FindNth(go, info, matched[info]++) : nullptr;
+            if (!target) {
+                PathScope atType(ctx, "type");
+                if (!info->create) ctx.Fail("'" + typeName + "' cannot be created (abstract type)");
+                std::unique_ptr<Object> created = info->create();
+                target =
+                    go.AttachDetached(std::unique_ptr<Component>(static_cast<Component*>(created.release())));
+            }
+            TypeRegistry::ReadFields(*info, static_cast<Object*>(target), entry, ctx, {"type"});
+        }
+    }
+
+    static Component* FindNth(GameObject& go, const TypeInfo* info, int n) {
+        for (const auto& c : go.components_) {
+            if (c && TypeRegistry::Of(*c) == info && n-- == 0) return c.get();
+        }
+        return nullptr;
+    }
+
+    void ApplyChildren(const json& list, GameObject& go, Scope& scope, bool overriding) {
+        ReadContext& ctx = scope.ctx;
+        RequireArray(list, ctx);
+        std::set<const GameObject*> matched;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            PathScope at(ctx, i);
+            const json& entry = list[i];
+            GameObject* existing = nullptr;
+            if (overriding && entry.is_object() && !entry.contains("template")) {
+                if (auto name = entry.find("name"); name != entry.end() && name->is_string()) {
+                    for (Transform* child : go.transform().children()) {
+                        GameObject& c = child->gameObject();
+                        if (c.name == name->get_ref<const std::string&>() && !matched.contains(&c)) {
+                            existing = &c;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (existing) {
+                matched.insert(existing);
+                ApplyObject(entry, *existing, scope, true, false);
+                if (auto id = entry.find("id"); id != entry.end()) scope.RegisterId(*id, *existing);
+            } else {
+                BuildObject(entry, scope, &go);
+            }
+        }
+    }
+
+    Result& result_;
+    std::vector<std::string> stack_;
+};
+
+json SceneBuilder::Parse(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        throw SceneLoadError(file, "", "invalid JSON near byte " + std::to_string(e.byte) + ": " + e.what());
+    }
+}
+
+AssetMap SceneBuilder::BuildAssets(const json& table, ReadContext& outer) {
+    AssetMap assets;
+    AssetResolver resolver(assets, outer.resolver());
+    ReadContext ctx(outer.file(), &resolver);
+    PathScope atAssets(ctx, "assets");
+    if (!table.is_object())
+        ctx.Fail(std::string("expected an object of assets by id, got ") + JsonKindName(table));
+    // All assets exist before any field is read: they may refer to each other.
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        PathScope at(ctx, it.key());
+        const std::string& typeName = TypeField(it.value(), ctx);
+        const TypeInfo* info = TypeRegistry::Find(typeName);
+        PathScope atType(ctx, "type");
+        if (!info) ctx.Fail("unknown asset type '" + typeName + "'");
+        if (info->kind != TypeKind::Asset) ctx.Fail("'" + typeName + "' is not a shared asset type");
+        if (!info->create) ctx.Fail("'" + typeName + "' cannot be created (abstract type)");
+        std::shared_ptr<SharedAsset> asset(static_cast<SharedAsset*>(info->create().release()));
+        asset->assetId_ = it.key();
+        assets.emplace(it.key(), std::move(asset));
+    }
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        PathScope at(ctx, it.key());
+        SharedAsset& asset = *assets.at(it.key());
+        TypeRegistry::ReadFields(*TypeRegistry::Of(asset), static_cast<Object*>(&asset), it.value(), ctx,
+                                 {"type"});
+    }
+    return assets;
+}
+
+SceneBuilder::Result SceneBuilder::BuildScene(const json& document, const std::string& file) {
+    Result result;
+    Scope scope(file);
+    ReadContext& ctx = scope.ctx;
+    if (!document.is_object())
+        ctx.Fail(std::string("expected a scene object, got ") + JsonKindName(document));
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (it.key() != "assets" && it.key() != "objects") {
+            PathScope at(ctx, it.key());
+            ctx.Fail("unknown key '" + it.key() + "' of a scene (assets, objects)");
+        }
+    }
+    if (auto assets = document.find("assets"); assets != document.end()) {
+        result.assets = BuildAssets(*assets, ctx);
+        scope.assets = &result.assets;
+    }
+    Builder builder(result);
+    if (auto objects = document.find("objects"); objects != document.end()) {
+        PathScope at(ctx, "objects");
+        RequireArray(*objects, ctx);
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            PathScope atIndex(ctx, i);
+            builder.BuildObject((*objects)[i], scope, nullptr);
+        }
+    }
+    scope.Resolve();
+    return result;
+}
+
+SceneBuilder::Result SceneBuilder::BuildSceneFromText(const std::string& text, const std::string& file) {
+    return BuildScene(Parse(text, file), file);
+}
+
+SceneBuilder::Result SceneBuilder::BuildTemplate(const Template& t) {
+    Result result;
+    Builder builder(result);
+    result.root = builder.BuildTemplateRoot(t, nullptr);
+    return result;
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+class Object;
+class Runtime;
+
+// A scene load in progress. Asynchronous loads complete at the end of the frame after the
+// one they were asked in; `isDone` then holds and the completion callbacks run. A load
+// that fails is done too, with `failed()` and an error naming the file and field.
+class AsyncOperation {
+  public:
+    const std::string& sceneName() const { return sceneName_; }
+    LoadSceneMode mode() const { return mode_; }
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.0f; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    // Runs at completion (at once when already done).
+    void OnCompleted(std::function<void(AsyncOperation&)> callback);
+
+  private:
+    friend class SceneManager;
+    std::string sceneName_;
+    LoadSceneMode mode_ = LoadSceneMode::Single;
+    std::int64_t dueFrame_ = 0;
+    bool done_ = false;
+    bool unload_ = false;
+    std::string error_;
+    std::vector<std::function<void(AsyncOperation&)>> callbacks_;
+};
+
+// Loads scenes from assets/scenes/<name>.json and keeps track of what is loaded.
+class SceneManager {
+  public:
+    // Outside a frame the scene loads at once and a bad or missing file throws
+    // (SceneLoadError, AssetNotFoundError) with nothing changed. Inside a frame the load
+    // happens at the frame's end; a failure is then logged and nothing changes either.
+    static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    // Destroys a loaded scene's objects and forgets it (at the frame's end inside a frame).
+    static void UnloadScene(std::string_view name);
+
+    // The scene new objects go to.
+    static Scene* GetActiveScene();
+    static void SetActiveScene(Scene& scene);
+    static Scene* GetSceneByName(std::string_view name);
+    static std::vector<Scene*> loadedScenes();
+
+    // Moves the object's whole hierarchy (from its root) to the persistent set.
+    static void DontDestroyOnLoad(Object* object);
+
+    // Told after every completed load, with the scene and the mode.
+    static int SubscribeSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback);
+    static void UnsubscribeSceneLoaded(int subscription);
+
+    // Engine use: the frame's end performs the loads that are due.
+    static void FinishPendingLoads(Runtime& runtime);
+
+  private:
+    static Scene& Perform(Runtime& rt, const std::string& name, LoadSceneMode mode);
+    static void Unload(Runtime& rt, Scene& scene);
+    static void Complete(AsyncOperation& op);
+};
+
+// Free-function form, as components call it.
+inline void DontDestroyOnLoad(Object* object) {
+    SceneManager::DontDestroyOnLoad(object);
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#include "engine/scene/Template.h"
+
+#include "engine/core/SharedAsset.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneBuilder.h"
+
+namespace eng {
+
+const std::map<std::string, std::shared_ptr<SharedAsset>>& Template::assets() const {
+    if (!assetsBuilt_) {
+        if (auto it = root_.find("assets"); it != root_.end()) {
+            ReadContext ctx(file_);
+            assets_ = SceneBuilder::BuildAssets(*it, ctx);
+        }
+        assetsBuilt_ = true;
+    }
+    return assets_;
+}
+
+std::shared_ptr<const Template> TemplateAsset::Load() const {
+    return Resources::LoadTemplate(path);
+}
+
+std::string TextAsset::text() const {
+    return Resources::LoadText(path);
+}
+
+void FieldTraits<TemplateAsset>::Read(const nlohmann::json& v, TemplateAsset& out, ReadContext& ctx) {
+    if (v.is_null()) {
+        out.path.clear();
+        return;
+    }
+    if (!v.is_string()) ctx.Fail(std::string("expected a template path, got ") + JsonKindName(v));
+    const std::string path = v.get<std::string>();
+    if (!Resources::Find("templates/" + path + ".json")) {
+        ctx.Fail("missing template '" + path + "' (no file templates/" + path + ".json)");
+    }
+    out.path = path;
+}
+
+void FieldTraits<TextAsset>::Read(const nlohmann::json& v, TextAsset& out, ReadContext& ctx) {
+    if (v.is_null()) {
+        out.path.clear();
+        return;
+    }
+    if (!v.is_string()) ctx.Fail(std::string("expected a text asset name, got ") + JsonKindName(v));
+    const std::string path = v.get<std::string>();
+    if (!Resources::TryLoadText(path)) ctx.Fail("missing text asset '" + path + "'");
+    out.path = path;
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldTraits.h"
+
+namespace eng {
+
+class SharedAsset;
+
+// An object template (assets/templates/<path>.json): one object in the scene file's object
+// form, plus an optional "assets" table. Parsed once and cached by Resources; its shared
+// assets are created once, the first time it is instantiated, and shared by every instance.
+class Template {
+  public:
+    Template(std::string path, std::string file, nlohmann::json root)
+        : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
+
+    // As level data names it: "engine/Crate".
+    const std::string& path() const { return path_; }
+    // Relative to the asset folder: "templates/engine/Crate.json".
+    const std::string& file() const { return file_; }
+    const nlohmann::json& root() const { return root_; }
+    // The file's shared assets; a bad asset is a SceneLoadError naming this file.
+    const std::map<std::string, std::shared_ptr<SharedAsset>>& assets() const;
+
+  private:
+    std::string path_;
+    std::string file_;
+    nlohmann::json root_;
+    mutable bool assetsBuilt_ = false;
+    mutable std::map<std::string, std::shared_ptr<SharedAsset>> assets_;
+};
+
+// An editor-set reference to a template by path ("engine/Crate"). Loading checks that the
+// template exists; Instantiate builds it.
+struct TemplateAsset {
+    std::string path;
+    bool empty() const { return path.empty(); }
+    explicit operator bool() const { return !path.empty(); }
+    // The parsed template (cached); AssetNotFoundError or SceneLoadError when it cannot be read.
+    std::shared_ptr<const Template> Load() const;
+};
+
+// An editor-set reference to a text asset by its name without extension ("Xml/shapes").
+struct TextAsset {
+    std::string path;
+    bool empty() const { return path.empty(); }
+    // The text; AssetNotFoundError when it is gone.
+    std::string text() const;
+};
+
+template <>
+struct FieldTraits<TemplateAsset> {
+    static void Read(const nlohmann::json& v, TemplateAsset& out, ReadContext& ctx);
+    static void Copy(TemplateAsset& dst, const TemplateAsset& src, CloneContext&) { dst = src; }
+};
+
+template <>
+struct FieldTraits<TextAsset> {
+    static void Read(const nlohmann::json& v, TextAsset& out, ReadContext& ctx);
+    static void Copy(TextAsset& dst, const TextAsset& src, CloneContext&) { dst = src; }
+};
+
+}  // namespace eng
