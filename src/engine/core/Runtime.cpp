@@ -640,7 +640,8 @@ void Runtime::RunInvokes() {
         } else {
             invokes_[i].cancelled = true;
         }
-        if (!owner->gameObject().activeInHierarchy()) continue;
+        // Like a timer, a delayed call goes off on a hidden object too; only destruction
+        // (or CancelInvoke) ends it.
         Dispatch(*owner, [&](Component& c) { c.CallMethod(method); });
     }
     invokes_.erase(

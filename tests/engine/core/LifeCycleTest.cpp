@@ -328,9 +328,22 @@ TEST_F(LifeCycleTest, InvokeCallsARegisteredMethodByNameAfterScaledSeconds) {
     runtime.RunFrames(60);
     EXPECT_EQ(Count("Ping:a"), 4);
 
+    // Goes off on a hidden object; never on a destroyed one.
+    r->Invoke("Ping", 0.1f);
+    r->gameObject().SetActive(false);
+    runtime.RunFrames(10);
+    EXPECT_EQ(Count("Ping:a"), 5);
+    r->gameObject().SetActive(true);
+    r->Invoke("Ping", 0.1f);
+    eng::Object::DestroyImmediate(r);
+    runtime.RunFrames(10);
+    EXPECT_EQ(Count("Ping:a"), 5);
+
+    r = Make("b");
     r->Invoke("NoSuchMethod", 0.0f);
     EXPECT_EQ(log.Count(eng::LogSeverity::Error, "Recorder.NoSuchMethod"), 1);
     EXPECT_EQ(r->gameObject().SendMessage("Ping"), 1);
+    EXPECT_EQ(Count("Ping:b"), 1);
 }
 
 TEST_F(LifeCycleTest, QuitAndTeardownReachEveryWokenComponent) {
