@@ -138,6 +138,21 @@ TEST_F(LifeCycleTest, DestroyAfterSecondsUsesScaledTime) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(LifeCycleTest, SiblingsCanStillBeFoundDuringOnDestroy) {
+    class Unhooks : public eng::Behaviour {
+      public:
+        bool* sawSibling = nullptr;
+        void OnDestroy() override { *sawSibling = gameObject().GetComponent<Recorder>() != nullptr; }
+    };
+    eng::GameObject* go = nullptr;
+    Make("a", &go);
+    bool saw = false;
+    go->AddComponent<Unhooks>()->sawSibling = &saw;
+    eng::Object::DestroyImmediate(go);
+    EXPECT_TRUE(saw);
+    EXPECT_EQ(Count("OnDestroy:a"), 1);
+}
+
 TEST_F(LifeCycleTest, DestroyingAParentTakesItsChildrenAndOnlyWokenComponentsGetOnDestroy) {
     eng::GameObject* parent = nullptr;
     Make("parent", &parent);
