@@ -567,7 +567,14 @@ void Runtime::RunRoutines(bool endOfFrame) {
             continue;
         }
         bool over = false;
-        Guarded([&] { over = WaitOver(*e, endOfFrame); }, "routine wait condition");
+        try {
+            over = WaitOver(*e, endOfFrame);
+        } catch (...) {
+            // A failing wait condition would fail every frame: it ends its routine.
+            LogCurrentException("routine wait condition");
+            StopRoutine(RoutineHandle(e->id));
+            continue;
+        }
         if (over) ResumeRoutine(i);
     }
     if (frameDepth_ == 1 && dispatchDepth_ == 0) {
