@@ -54,6 +54,43 @@ TEST_F(LifeCycleTest, ObjectCreatedMidFrameStartsOnTheNextFrame) {
     EXPECT_LT(IndexOf("Start:late"), IndexOf("Update:late"));
 }
 
+// Notes where in the frame each subsystem hook runs.
+class HookRecorder : public eng::ISubsystem {
+  public:
+    void PollEvents() override { Journal().push_back("PollEvents"); }
+    void FixedStep(float seconds) override {
+        EXPECT_FLOAT_EQ(seconds, 1.0f / 60.0f);
+        Journal().push_back("FixedStep");
+    }
+    void DispatchContacts() override { Journal().push_back("DispatchContacts"); }
+    void PointerCallbacks() override { Journal().push_back("PointerCallbacks"); }
+    void Animate() override { Journal().push_back("Animate"); }
+    void Render() override { Journal().push_back("Render"); }
+    void EndOfFrame() override { Journal().push_back("EndOfFrame"); }
+};
+
+eng::Routine NoteEachWait() {
+    co_await eng::NextFrame{};
+    Journal().push_back("routine");
+    co_await eng::WaitForEndOfFrame{};
+    Journal().push_back("end-of-frame routine");
+}
+
+TEST_F(LifeCycleTest, TheFrameCallsSubsystemsAndCallbacksInItsOrder) {
+    runtime.AddSubsystem(std::make_unique<HookRecorder>());
+    ASSERT_NE(runtime.GetSubsystem<HookRecorder>(), nullptr);
+    eng::GameObject* go = nullptr;
+    Recorder* r = Make("a", &go);
+    r->StartRoutine(NoteEachWait());
+    eng::Object::Destroy(go);
+    Journal().clear();
+    runtime.RunFrame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{
+                             "PollEvents", "Start:a", "FixedUpdate:a", "FixedStep", "DispatchContacts",
+                             "PointerCallbacks", "Update:a", "routine", "Animate", "LateUpdate:a", "Render",
+                             "end-of-frame routine", "OnDisable:a", "OnDestroy:a", "EndOfFrame"}));
+}
+
 TEST_F(LifeCycleTest, ObjectsRunInCreationOrderAndComponentsInTheirObjectsOrder) {
     eng::GameObject* first = nullptr;
     Make("a", &first);
