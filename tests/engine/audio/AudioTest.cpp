@@ -17,6 +17,7 @@
 #include "engine/core/ReadContext.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneBuilder.h"
 
 namespace {
 
@@ -249,6 +250,33 @@ TEST(AudioClipTest, SoundFieldsReadAnAssetPathAndNameTheFieldWhenWrong) {
             EXPECT_EQ(e.file(), "scenes/Level1.json");
             EXPECT_NE(e.jsonPath().find("clip"), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(AudioSourceDataTest, LevelDataSetsTheSourceAndABadSoundNamesTheField) {
+    eng::Runtime runtime;
+    eng::EnsureAudioTypes();
+    auto built = eng::SceneBuilder::BuildSceneFromText(R"({"objects": [{"id": 1, "name": "GlobalAudioSource",
+        "components": [{"type": "AudioSource", "clip": "sounds/chime", "volume": 0.5, "loop": true}]}]})",
+                                                       "scenes/Sounds.json");
+    ASSERT_EQ(built.objects.size(), 1u);
+    auto* source = built.objects[0]->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->name(), "chime");
+    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+    EXPECT_TRUE(source->loop);
+    EXPECT_FALSE(source->playOnAwake);
+
+    try {
+        eng::SceneBuilder::BuildSceneFromText(R"({"objects": [{"id": 1, "name": "speaker",
+            "components": [{"type": "AudioSource", "clip": "sounds/roar"}]}]})",
+                                              "scenes/Sounds.json");
+        ADD_FAILURE() << "a missing sound was accepted";
+    } catch (const eng::SceneLoadError& e) {
+        EXPECT_EQ(e.file(), "scenes/Sounds.json");
+        EXPECT_NE(e.jsonPath().find("components[0].clip"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("sounds/roar"), std::string::npos) << e.what();
     }
 }
 
