@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Reflect.h"
 #include "engine/scene/SceneFixture.h"
 #include "engine/scene/SceneManager.h"
 
@@ -29,6 +30,37 @@ class Loader : public eng::Behaviour {
         Journal().push_back("asked");
     }
 };
+
+// Asks for another scene as soon as it wakes (a level that redirects to a menu).
+class LoadOnAwake : public eng::Behaviour {
+public:
+    std::string scene;
+    void Awake() override { eng::SceneManager::LoadScene(scene); }
+};
+
+ICEFALL_REFLECT(LoadOnAwake, eng::Behaviour) { type.Field("scene", &LoadOnAwake::scene); }
+
+TEST_F(SceneManagerTest, LoadAskedForByACallbackOfALoadWaitsForTheFramesEnd) {
+    WriteScene("Redirect", R"({"objects": [{"name": "redirect", "components": [
+        {"type": "LoadOnAwake", "scene": "Level"}, {"type": "Recorder"}]}]})");
+    eng::SceneManager::LoadScene("Redirect");
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Redirect");
+    EXPECT_EQ(Count("Awake:redirect"), 1);
+    runtime.RunFrame();
+    EXPECT_EQ(Count("Update:redirect"), 1);
+    EXPECT_EQ(Count("OnDestroy:redirect"), 1);
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Level");
+
+    // Same for a scene-loaded subscriber.
+    const int sub = eng::SceneManager::SubscribeSceneLoaded([](eng::Scene& s, eng::LoadSceneMode) {
+        if (s.name() == "Menu") eng::SceneManager::LoadScene("Overlay");
+    });
+    eng::SceneManager::LoadScene("Menu");
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Menu");
+    runtime.RunFrame();
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Overlay");
+    eng::SceneManager::UnsubscribeSceneLoaded(sub);
+}
 
 TEST_F(SceneManagerTest, SingleLoadDestroysEverythingNotMarkedToSurvive) {
     eng::SceneManager::LoadScene("Menu");
