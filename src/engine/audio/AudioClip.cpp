@@ -28,15 +28,37 @@ std::uint64_t Le64(const unsigned char* p) {
     return static_cast<std::uint64_t>(Le32(p)) | static_cast<std::uint64_t>(Le32(p + 4)) << 32;
 }
 
-std::vector<unsigned char> ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the sound file");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 [[noreturn]] void Bad(const std::filesystem::path& file, const std::string& what) {
     throw std::runtime_error(file.string() + ": " + what);
 }
+
+// Only the parts that give the length are read: chunk headers of a WAV, the first and the
+// last page of an Ogg stream (the sample data is decoded later, for the device).
+class SoundFile {
+  public:
+    explicit SoundFile(const std::filesystem::path& file) : file_(file), in_(file, std::ios::binary) {
+        if (!in_) Bad(file, "cannot open the sound file");
+        in_.seekg(0, std::ios::end);
+        size_ = static_cast<std::uint64_t>(in_.tellg());
+    }
+    std::uint64_t size() const { return size_; }
+    // Up to `n` bytes at `offset` (fewer at the end of the file).
+    std::vector<unsigned char> Read(std::uint64_t offset, std::size_t n) {
+        if (offset >= size_) return {};
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - offset));
+        std::vector<unsigned char> bytes(n);
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(offset));
+        in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n));
+        if (in_.gcount() != static_cast<std::streamsize>(n)) Bad(file_, "cannot read the sound file");
+        return bytes;
+    }
+
+  private:
+    std::filesystem::path file_;
+    std::ifstream in_;
+    std::uint64_t size_ = 0;
+};
 
 struct Format {
     long long frames = 0;
@@ -45,41 +67,44 @@ struct Format {
 };
 
 // RIFF/WAVE: the "fmt " chunk gives the layout, the "data" chunk's size the length.
-Format ReadWav(const std::filesystem::path& file, const std::vector<unsigned char>& b) {
+Format ReadWav(const std::filesystem::path& file, SoundFile& in) {
     Format f;
     int blockAlign = 0;
     bool haveFmt = false;
-    std::size_t at = 12;
-    while (at + 8 <= b.size()) {
-        const std::uint32_t size = Le32(&b[at + 4]);
-        const unsigned char* body = &b[at + 8];
-        if (std::memcmp(&b[at], "fmt ", 4) == 0) {
-            if (size < 16 || at + 8 + 16 > b.size()) Bad(file, "the \"fmt \" chunk is too short");
-            const int tag = Le16(body);
+    std::uint64_t at = 12;
+    while (at + 8 <= in.size()) {
+        const std::vector<unsigned char> header = in.Read(at, 8);
+        const std::uint32_t size = Le32(&header[4]);
+        if (std::memcmp(header.data(), "fmt ", 4) == 0) {
+            const std::vector<unsigned char> body = in.Read(at + 8, 16);
+            if (size < 16 || body.size() < 16) Bad(file, "the \"fmt \" chunk is too short");
+            const int tag = Le16(&body[0]);
             if (tag != 1 && tag != 3 && tag != 0xFFFE)
                 Bad(file, "\"fmt \" format " + std::to_string(tag) + " is not PCM");
-            f.channels = Le16(body + 2);
-            f.frequency = static_cast<int>(Le32(body + 4));
-            blockAlign = Le16(body + 12);
+            f.channels = Le16(&body[2]);
+            f.frequency = static_cast<int>(Le32(&body[4]));
+            blockAlign = Le16(&body[12]);
             haveFmt = true;
-        } else if (std::memcmp(&b[at], "data", 4) == 0) {
+        } else if (std::memcmp(header.data(), "data", 4) == 0) {
             if (!haveFmt) Bad(file, "\"data\" comes before \"fmt \"");
             if (f.channels <= 0 || f.frequency <= 0 || blockAlign <= 0)
                 Bad(file, "\"fmt \" has no channels, rate or block size");
             // A truncated file plays what it holds.
-            const std::size_t held = std::min<std::size_t>(size, b.size() - (at + 8));
-            f.frames = static_cast<long long>(held / static_cast<std::size_t>(blockAlign));
+            const std::uint64_t held = std::min<std::uint64_t>(size, in.size() - (at + 8));
+            f.frames = static_cast<long long>(held / static_cast<std::uint64_t>(blockAlign));
             return f;
         }
-        at += 8 + size + (size & 1u);
+        at += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
     }
     Bad(file, haveFmt ? "no \"data\" chunk" : "no \"fmt \" chunk");
 }
 
 // Ogg Vorbis: the identification header gives channels and rate, the last page's granule
-// position the number of samples per channel.
-Format ReadOgg(const std::filesystem::path& file, const std::vector<unsigned char>& b) {
+// position the number of samples per channel. A page is at most 65307 bytes, so the last
+// page header lies within the file's last 65307 bytes.
+Format ReadOgg(const std::filesystem::path& file, SoundFile& in) {
     Format f;
+    const std::vector<unsigned char> b = in.Read(0, 27 + 255 + 30);
     if (b.size() < 27) Bad(file, "too short for an Ogg page");
     const std::size_t segments = b[26];
     const std::size_t packet = 27 + segments;
@@ -88,9 +113,12 @@ Format ReadOgg(const std::filesystem::path& file, const std::vector<unsigned cha
     f.channels = b[packet + 11];
     f.frequency = static_cast<int>(Le32(&b[packet + 12]));
     if (f.channels <= 0 || f.frequency <= 0) Bad(file, "the Vorbis header has no channels or rate");
-    for (std::size_t at = b.size() - 27 + 1; at-- > 0;) {
-        if (std::memcmp(&b[at], "OggS", 4) == 0) {
-            const std::uint64_t granule = Le64(&b[at + 6]);
+    constexpr std::uint64_t TAIL = 65307 + 27;
+    const std::uint64_t from = in.size() > TAIL ? in.size() - TAIL : 0;
+    const std::vector<unsigned char> tail = in.Read(from, static_cast<std::size_t>(in.size() - from));
+    for (std::size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
+        if (std::memcmp(&tail[at], "OggS", 4) == 0) {
+            const std::uint64_t granule = Le64(&tail[at + 6]);
             if (granule == ~0ULL) continue;  // a page where no packet ends
             f.frames = static_cast<long long>(granule);
             return f;
@@ -107,13 +135,14 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file, std::string name) {
-    const std::vector<unsigned char> bytes = ReadBytes(file);
+    SoundFile in(file);
+    const std::vector<unsigned char> magic = in.Read(0, 12);
     Format f;
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-        std::memcmp(&bytes[8], "WAVE", 4) == 0) {
-        f = ReadWav(file, bytes);
-    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-        f = ReadOgg(file, bytes);
+    if (magic.size() >= 12 && std::memcmp(magic.data(), "RIFF", 4) == 0 &&
+        std::memcmp(&magic[8], "WAVE", 4) == 0) {
+        f = ReadWav(file, in);
+    } else if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) {
+        f = ReadOgg(file, in);
     } else {
         Bad(file, "neither a WAV nor an Ogg Vorbis file");
     }
