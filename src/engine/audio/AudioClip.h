@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CloneContext.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/ReadContext.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+// A sound asset: a WAV (PCM) or Ogg Vorbis file. Its length comes from the file itself, so
+// it is known with no sound card; the samples are decoded for the device on first play.
+class AudioClip {
+  public:
+    // By asset path without extension, the way data names sounds: "sounds/pop" reads
+    // assets/sounds/pop.wav (or .ogg). Cached. AssetNotFoundError when missing,
+    // std::runtime_error naming the file when it is not a sound we read.
+    static std::shared_ptr<AudioClip> Load(std::string_view assetPath);
+    // Any file; std::runtime_error naming the file and the fault.
+    static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file, std::string name = {});
+    static void ClearCache();
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& file() const { return file_; }
+    // Seconds.
+    double length() const { return frames_ / static_cast<double>(frequency_); }
+    long long samples() const { return frames_; }  // per channel
+    int frequency() const { return frequency_; }   // Hz
+    int channels() const { return channels_; }
+
+    // The decoded samples for the open device, or null (no device, or undecodable: logged
+    // once). Owned by the clip; dropped when the device closes.
+    Mix_Chunk* Chunk();
+    void ReleaseChunk();
+
+  private:
+    AudioClip() = default;
+    std::string name_;
+    std::filesystem::path file_;
+    long long frames_ = 0;
+    int frequency_ = 1;
+    int channels_ = 1;
+    Mix_Chunk* chunk_ = nullptr;
+    bool chunkFailed_ = false;
+};
+
+// A sound field in level data: the asset path as a string ("sounds/pop"), or null.
+template <>
+struct FieldTraits<std::shared_ptr<AudioClip>> {
+    static void Read(const nlohmann::json& v, std::shared_ptr<AudioClip>& out, ReadContext& ctx);
+    static void Copy(std::shared_ptr<AudioClip>& dst, const std::shared_ptr<AudioClip>& src, CloneContext&) {
+        dst = src;
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/internal/AudioDevice.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem() {
+    EnsureAudioTypes();
+    deviceOpen_ = AudioDevice::Acquire();
+    if (deviceOpen_) Mix_MasterVolume(MIX_MAX_VOLUME);
+}
+
+AudioSystem::~AudioSystem() {
+    AudioDevice::Release();
+}
+
+AudioSystem& AudioSystem::Get() {
+    Runtime& runtime = Runtime::Current();
+    if (auto* system = runtime.GetSubsystem<AudioSystem>()) return *system;
+    return runtime.AddSubsystem(std::make_unique<AudioSystem>());
+}
+
+AudioSystem* AudioSystem::Find() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->GetSubsystem<AudioSystem>() : nullptr;
+}
+
+void AudioSystem::PollEvents() {
+    if (paused_) return;
+    const double seconds = Time::unscaledDeltaTime();
+    std::erase_if(playing_, [seconds](Ref<AudioSource>& ref) {
+        AudioSource* source = ref.get();
+        return !source || !source->Advance(seconds);
+    });
+}
+
+void AudioSystem::SetVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (deviceOpen_) Mix_MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!deviceOpen_) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+void AudioSystem::StartTracking(AudioSource& source) {
+    for (const Ref<AudioSource>& r : playing_) {
+        if (r.get() == &source) return;
+    }
+    playing_.emplace_back(&source);
+}
+
+float AudioListener::volume() {
+    return AudioSystem::Get().volume();
+}
+void AudioListener::SetVolume(float volume) {
+    AudioSystem::Get().SetVolume(volume);
+}
+bool AudioListener::pause() {
+    return AudioSystem::Get().paused();
+}
+void AudioListener::SetPause(bool paused) {
+    AudioSystem::Get().SetPaused(paused);
+}
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+std::string Errno(const char* what, const std::filesystem::path& p) {
+    return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+}
+
+// Writes everything, retrying short writes and interrupted calls.
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Files::ReadAllText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(Errno("Cannot open", file));
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw std::runtime_error(Errno("Cannot read", file));
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return text;
+}
+
+std::string Files::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    // One writer per file: a fixed temporary name, so a write cut short leaves one leftover
+    // that the next write replaces.
+    const std::filesystem::path temp = file.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Errno("Cannot create", temp);
+    if (!WriteAll(fd, bytes)) {
+        const std::string error = Errno("Cannot write", temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    if (::fsync(fd) != 0) {
+        const std::string error = Errno("Cannot flush", temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    if (::close(fd) != 0) {
+        const std::string error = Errno("Cannot close", temp);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        const std::string error = Errno("Cannot replace", file);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    // The rename itself is durable only once the folder is flushed.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+void Files::WriteAllText(const std::filesystem::path& file, std::string_view text) {
+    if (file.has_parent_path()) CreateDirectories(file.parent_path());
+    const std::string error = ReplaceAtomically(file, text);
+    if (!error.empty()) throw std::runtime_error(error);
+}
+
+bool Files::Exists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+void Files::CreateDirectories(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw std::runtime_error("Cannot create the folder " + folder.string() + ": " + ec.message());
+}
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// File helpers for saved data. Text is UTF-8 without a byte-order mark.
+class Files {
+  public:
+    // The whole file as text; a leading UTF-8 byte-order mark is dropped.
+    // std::runtime_error naming the file when it cannot be read.
+    static std::string ReadAllText(const std::filesystem::path& file);
+    // Replaces the whole file with `text`, all or nothing (see ReplaceAtomically), creating
+    // missing folders. std::runtime_error naming the file and the cause on failure.
+    static void WriteAllText(const std::filesystem::path& file, std::string_view text);
+    // Writes `bytes` to a temporary file beside `file`, flushes it to the disk, renames it
+    // over `file` and flushes the folder: after a crash or power cut the file holds either
+    // its old or its new content. Returns "" on success, else what went wrong.
+    [[nodiscard]] static std::string ReplaceAtomically(const std::filesystem::path& file,
+                                                       std::string_view bytes);
+    static bool Exists(const std::filesystem::path& file);
+    // Creates the folder and its missing parents; std::runtime_error on failure.
+    static void CreateDirectories(const std::filesystem::path& folder);
+};
+
+}  // namespace eng

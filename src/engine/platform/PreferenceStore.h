@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// What a save came to: ok, or why not. The caller must look: a lost save is a lost game.
+struct [[nodiscard]] SaveResult {
+    std::string error;  // empty when saved
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// Key-value store of strings, integers and floats kept in one JSON file. Values live in
+// memory; Save writes them all at once, atomically (temporary file, flush, rename), so the
+// file always holds one whole earlier save. Read lazily on first use. A file that is not a
+// valid store is renamed aside with a warning (never overwritten unread) and the store
+// starts empty; a file that cannot be read at all is left alone and saves are refused.
+class PreferenceStore {
+  public:
+    static constexpr const char* FORMAT = "icefall-preferences";
+    static constexpr int VERSION = 1;
+
+    explicit PreferenceStore(std::filesystem::path file);
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // A missing key, or one holding another kind of value, reads as `fallback`.
+    std::string GetString(std::string_view key, std::string_view fallback = {});
+    int GetInt(std::string_view key, int fallback = 0);
+    float GetFloat(std::string_view key, float fallback = 0.0f);
+    bool HasKey(std::string_view key);
+
+    // std::invalid_argument for text that is not UTF-8 and for non-finite floats: neither
+    // could be saved faithfully.
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    SaveResult Save();
+    // Forgets the values in memory; the next use reads the file again.
+    void Reload();
+
+  private:
+    void EnsureLoaded();
+    void SetAside(const std::string& why);
+
+    std::filesystem::path file_;
+    nlohmann::json values_ = nlohmann::json::object();
+    bool loaded_ = false;
+    std::string unreadable_;  // why the file could not be read; saves are refused
+};
+
+// The game's preference store: "prefs.json" in the persistent data folder.
+class PlayerPrefs {
+  public:
+    static constexpr const char* FILE_NAME = "prefs.json";
+
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0.0f);
+    static bool HasKey(std::string_view key);
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static SaveResult Save();
+
+    // The store behind the calls above; opened on first use in PersistentData::Path().
+    static PreferenceStore& Store();
+    // Drops the open store (after PersistentData::SetPath, in tests); unsaved values are lost.
+    static void Reset();
+};
+
+}  // namespace eng
