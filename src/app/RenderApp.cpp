@@ -25,8 +25,8 @@ bool ParsePositive(std::string_view text, int& out) {
 
 bool ParseSize(std::string_view text, int& w, int& h) {
     const auto x = text.find('x');
-    return x != std::string_view::npos && ParsePositive(text.substr(0, x), w) && ParsePositive(text.substr(x + 1), h) &&
-           w <= 8192 && h <= 8192;
+    return x != std::string_view::npos && ParsePositive(text.substr(0, x), w) &&
+           ParsePositive(text.substr(x + 1), h) && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
@@ -55,7 +55,8 @@ int ParseRenderOption(int argc, char** argv, int& i, RenderOptions& out) {
         }
         out.atFrame = n;
     } else if (!ParseSize(value, out.width, out.height)) {
-        std::fprintf(stderr, "icefall: --size needs WIDTHxHEIGHT in pixels (up to 8192), got '%s'\n", argv[i]);
+        std::fprintf(stderr, "icefall: --size needs WIDTHxHEIGHT in pixels (up to 8192), got '%s'\n",
+                     argv[i]);
         return -1;
     }
     return 1;
@@ -79,7 +80,9 @@ bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options) 
     return false;
 }
 
-std::string FirstScene() { return eng::Resources::HasScene("LoadingScreen") ? "LoadingScreen" : "RenderDemo"; }
+std::string FirstScene() {
+    return eng::Resources::HasScene("LoadingScreen") ? "LoadingScreen" : "RenderDemo";
+}
 
 int RunWindow(const std::string& scene, const RenderOptions& options) {
     std::optional<eng::GameWindow> window;
