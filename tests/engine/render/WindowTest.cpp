@@ -1,0 +1,52 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace rendertest {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramNextToTests() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return self.parent_path().parent_path() / "icefall";
+}
+
+bool OnPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// One run of the real program in a real window on a virtual X display.
+TEST(WindowTest, TheGameWindowWritesAScreenshotOfTheDemoAtFrame30) {
+    if (!OnPath("xvfb-run"))
+        GTEST_SKIP()
+            << "xvfb-run is not installed (apt-get install xvfb xauth): no display to open a window on";
+    const fs::path program = ProgramNextToTests();
+    if (!fs::exists(program))
+        GTEST_SKIP() << "the icefall program is not built next to the tests (" << program << ")";
+    const fs::path shot =
+        fs::temp_directory_path() / ("icefall_window_" + std::to_string(::getpid()) + ".png");
+    fs::remove(shot);
+    const std::string command = "SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a -s '-screen 0 1280x800x24' '" +
+                                program.string() + "' --scene RenderDemo --screenshot '" + shot.string() +
+                                "' --at-frame 30 >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_EQ(status, 0) << command;
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << "no readable PNG at " << shot;
+    EXPECT_EQ(image->w, 1280);
+    EXPECT_EQ(image->h, 720);
+    SDL_FreeSurface(image);
+    fs::remove(shot);
+}
+
+}  // namespace
+}  // namespace rendertest
