@@ -101,7 +101,7 @@ void DrawList::AddTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const 
     const float vMax = std::max({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
     const float i0 = std::floor(uMin);
     const float j0 = std::floor(vMin);
-    // A coordinate sitting exactly on a whole number belongs to the cell below it.
+    // A triangle spanning exactly one repeat (0..1, or 2..3) stays whole.
     const float i1 = std::max(i0 + 1.0f, std::ceil(uMax));
     const float j1 = std::max(j0 + 1.0f, std::ceil(vMax));
     const ClipVertex tri[3] = {ToClip(a), ToClip(b), ToClip(c)};

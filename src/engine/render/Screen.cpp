@@ -29,6 +29,16 @@ float Screen::pixelScale() {
     return State().pixelScale;
 }
 
+Vector2 Screen::FromWindowPoint(float x, float y) {
+    const ScreenState& s = State();
+    return {x * s.pixelScale, static_cast<float>(s.height) - y * s.pixelScale};
+}
+
+Vector2 Screen::FromTouchPoint(float x, float y) {
+    const ScreenState& s = State();
+    return {x * static_cast<float>(s.width), (1.0f - y) * static_cast<float>(s.height)};
+}
+
 void Screen::SetSize(int width, int height, float pixelScale) {
     if (width < 1 || height < 1 || !(pixelScale > 0.0f)) {
         throw std::invalid_argument("Screen size must be positive, got " + std::to_string(width) + "x" +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Vector2.h"
+
 namespace eng {
 
 // The pixel size of what is being drawn to: the window's drawable area (physical pixels on
@@ -12,6 +14,11 @@ class Screen {
     static int height();
     // Window points to drawable pixels (2 on a typical high-DPI display, 1 otherwise).
     static float pixelScale();
+    // SDL's window coordinates (logical points from the top-left, y down) to screen pixels
+    // (from the lower-left, y up): the conversion the input layer applies to mouse events.
+    static Vector2 FromWindowPoint(float x, float y);
+    // SDL's touch coordinates (0..1 over the window, y down) to screen pixels.
+    static Vector2 FromTouchPoint(float x, float y);
     // Set by whoever owns the render target; sizes below 1 are refused (std::invalid_argument).
     static void SetSize(int width, int height, float pixelScale = 1.0f);
 };

@@ -92,23 +92,12 @@ int Sprite::RasterHeightFor(float screenPixelHeight) {
 Texture& Sprite::TextureFor(float screenPixelHeight) {
     if (texture_) return *texture_;
     const int height = RasterHeightFor(screenPixelHeight);
-    auto& slot = rasters_[height];
-    if (!slot) {
-        // Keep a few sizes: a sprite tweened between two sizes must not rasterise every frame.
-        constexpr std::size_t kKeep = 4;
-        if (rasters_.size() > kKeep) {
-            for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
-                if (it->first != height) {
-                    rasters_.erase(it);
-                    break;
-                }
-            }
-        }
-        auto& fresh = rasters_[height];
-        fresh = Texture::FromSurface(svg_->Rasterise(height), path_ + "@" + std::to_string(height));
-        return *fresh;
-    }
-    return *slot;
+    if (auto it = rasters_.find(height); it != rasters_.end()) return *it->second;
+    // Keep a few sizes: a sprite tweened between two sizes must not rasterise every frame.
+    constexpr std::size_t kKeep = 4;
+    if (rasters_.size() >= kKeep) rasters_.erase(rasters_.begin());
+    auto texture = Texture::FromSurface(svg_->Rasterise(height), path_ + "@" + std::to_string(height));
+    return *rasters_.emplace(height, std::move(texture)).first->second;
 }
 
 void FieldTraits<std::shared_ptr<Sprite>>::Read(const nlohmann::json& value, std::shared_ptr<Sprite>& out,

@@ -5,6 +5,7 @@
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 
 namespace rendertest {
 namespace {
@@ -94,6 +95,28 @@ TEST_F(CameraTest, ClearsItsViewportOnlyAndLeavesBarsBlack) {
     EXPECT_TRUE(Near(PixelAt(160, 90), 0xFF0000));
     EXPECT_TRUE(Near(PixelAt(10, 90), 0x000000));
     EXPECT_TRUE(Near(PixelAt(310, 90), 0x000000));
+
+    // A skybox without a texture paints its colour; with one, its picture.
+    cam.clearFlags = eng::CameraClearFlags::Skybox;
+    cam.skybox = std::make_shared<eng::Material>("Sky");
+    cam.skybox->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    Draw();
+    EXPECT_TRUE(Near(PixelAt(160, 90), 0x00FF00));
+    cam.skybox->mainTexture = eng::Texture::Create(2, 2, "sky");
+    SDL_FillRect(cam.skybox->mainTexture->surface(), nullptr,
+                 SDL_MapRGBA(cam.skybox->mainTexture->surface()->format, 255, 255, 255, 255));
+    cam.skybox->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    Draw();
+    EXPECT_TRUE(Near(PixelAt(160, 90), 0xFFFF00)) << "the texture tinted by the colour";
+}
+
+TEST(ScreenTest, WindowAndTouchPointsBecomePixelsFromTheLowerLeft) {
+    Screen::SetSize(2560, 1440, 2.0f);  // a 1280 x 720 window on a high-DPI display
+    EXPECT_EQ(Screen::FromWindowPoint(0, 0), (eng::Vector2{0, 1440}));
+    EXPECT_EQ(Screen::FromWindowPoint(640, 720), (eng::Vector2{1280, 0}));
+    EXPECT_EQ(Screen::FromTouchPoint(0.25f, 0.75f), (eng::Vector2{640, 360}));
+    EXPECT_THROW(Screen::SetSize(0, 10), std::invalid_argument);
+    Screen::SetSize(1280, 720);
 }
 
 }  // namespace
