@@ -121,6 +121,9 @@ int RunWindow(const std::string& scene, const RenderOptions& options) {
         }
         if (!CheckScreenshot(runtime, options)) status = 3;
     }
+    window.reset();
+    // Everything SDL opened (the display connection, D-Bus) goes before the process ends.
+    SDL_Quit();
     return status;
 }
 

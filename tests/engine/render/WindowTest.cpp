@@ -35,9 +35,13 @@ TEST(WindowTest, TheGameWindowWritesAScreenshotOfTheDemoAtFrame30) {
     const fs::path shot =
         fs::temp_directory_path() / ("icefall_window_" + std::to_string(::getpid()) + ".png");
     fs::remove(shot);
-    const std::string command = "SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a -s '-screen 0 1280x800x24' '" +
-                                program.string() + "' --scene RenderDemo --screenshot '" + shot.string() +
-                                "' --at-frame 30 >/dev/null 2>&1";
+    // Leak checking is off for the child only: the X and GL client libraries keep allocations
+    // to the end of the process; the drawing code is leak-checked in the headless tests.
+    const std::string command =
+        "SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x800x24' "
+        "'" +
+        program.string() + "' --scene RenderDemo --screenshot '" + shot.string() +
+        "' --at-frame 30 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << command;
     SDL_Surface* image = IMG_Load(shot.string().c_str());
