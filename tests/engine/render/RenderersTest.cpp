@@ -9,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteCollection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -214,6 +215,36 @@ TEST_F(RenderersTest, ATrailDropsPointsAsItsObjectMovesForgetsOldOnesAndClears) 
     runtime_->RunFrame();
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0u);
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST(SpriteCollectionTest, LooksSpritesUpByFileNameAndNamesTheFolderForAnUnknownOne) {
+    TempAssets assets;
+    eng::SpriteCollection::ClearCache();
+    eng::Sprite::ClearCache();
+    const auto demo = eng::SpriteCollection::Load("sprites/demo");
+    EXPECT_EQ(demo->names(), (std::vector<std::string>{"ball", "dash", "ice", "pine", "spark"}));
+    ASSERT_NE(demo->Get("pine"), nullptr);
+    EXPECT_EQ(demo->Get("pine")->pixelSize(), (eng::Vector2{80, 120}));
+    EXPECT_EQ(eng::SpriteCollection::Load("sprites/demo"), demo) << "loaded once";
+    EXPECT_EQ(demo->TryGet("hat"), nullptr);
+    try {
+        demo->Get("hat");
+        ADD_FAILURE() << "found";
+    } catch (const std::invalid_argument& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("'hat' in sprites/demo"), std::string::npos) << what;
+        EXPECT_NE(what.find("ball, dash"), std::string::npos) << what;
+    }
+    EXPECT_THROW(eng::SpriteCollection::Load("sprites/none"), eng::AssetNotFoundError);
+    EXPECT_THROW(eng::SpriteCollection::Load("sprites/../sprites/demo"), eng::AssetNotFoundError)
+        << "level data cannot reach outside the asset folder";
+    eng::SpriteCollection::ClearCache();
 }
 
 }  // namespace
