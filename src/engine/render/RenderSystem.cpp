@@ -88,6 +88,7 @@ void RenderSystem::BuildDrawList(const Camera& camera, int targetWidth, int targ
 }
 
 SDL_Texture* RenderSystem::Upload(const Texture& texture) {
+    if (failedUploads_.count(texture.id())) return nullptr;
     Uploaded& entry = textures_[texture.id()];
     if (entry.texture && entry.version == texture.version()) return entry.texture;
     SDL_Surface* s = texture.surface();
@@ -104,7 +105,9 @@ SDL_Texture* RenderSystem::Upload(const Texture& texture) {
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
         if (!entry.texture) {
             textures_.erase(texture.id());
-            Log::Error("Cannot upload texture " + texture.name() + ": " + SDL_GetError());
+            failedUploads_.emplace(texture.id(), texture.weak_from_this());
+            Log::Error("Cannot upload texture " + texture.name() + " (" + std::to_string(s->w) + "x" +
+                       std::to_string(s->h) + "): " + SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -119,6 +122,7 @@ SDL_Texture* RenderSystem::Upload(const Texture& texture) {
 }
 
 void RenderSystem::SweepTextures() {
+    std::erase_if(failedUploads_, [](const auto& entry) { return entry.second.expired(); });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);

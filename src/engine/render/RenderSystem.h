@@ -76,6 +76,7 @@ class RenderSystem : public ISubsystem {
     int height_ = 0;
     DrawList list_;
     std::unordered_map<std::uint64_t, Uploaded> textures_;
+    std::unordered_map<std::uint64_t, std::weak_ptr<const Texture>> failedUploads_;  // logged once
     int geometryCalls_ = 0;
     std::size_t trianglesDrawn_ = 0;
     std::int64_t framesDrawn_ = 0;

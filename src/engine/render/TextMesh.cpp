@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -22,7 +23,16 @@ void TextMesh::Emit(DrawList& list, const CameraView& view) {
     const float worldLine = static_cast<float>(fontSize) * characterSize / 10.0f;
     const float screenLine = worldLine * frame.ey.magnitude() * view.PixelsPerUnit(depth);
     const int rasterSize = std::min(Sprite::RasterHeightFor(screenLine), Font::MAX_PIXEL_SIZE);
-    const TextLayout layout = LayoutText(text, font, rasterSize, lineSpacing, alignment);
+    TextLayout layout;
+    try {
+        layout = LayoutText(text, font, rasterSize, lineSpacing, alignment);
+    } catch (const std::exception& e) {
+        if (fontError_ != e.what()) {
+            fontError_ = e.what();
+            Log::Error("TextMesh on " + gameObject().name + ": " + fontError_);
+        }
+        return;
+    }
     const float unitsPerPixel = worldLine / static_cast<float>(rasterSize);
 
     // Layout x runs from 0 (left-aligned), from -w/2 (centred) or from -w (right-aligned).

@@ -35,7 +35,11 @@ class TextMesh : public Renderer {
     TextAlignment alignment = TextAlignment::Center;
     Color color = Color::white();
 
+    // A font that cannot be opened draws nothing and is logged once (not every frame).
     void Emit(DrawList& list, const CameraView& view) override;
+
+  private:
+    std::string fontError_;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReadContext.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextMesh.h"
@@ -178,6 +179,13 @@ TEST_F(RenderFilesTest, TextDrawsItsGlyphsTakesJapaneseFromTheFallbackFontAndNam
     EXPECT_NEAR(centred.quads[2].dst.x, 2.0f * centred.quads[0].dst.x, 2.0f);
     EXPECT_LT(centred.quads[2].dst.x, centred.quads[0].dst.x) << "the longer line starts further left";
 
+    // A text with a missing font draws nothing and says so once, naming the object.
+    eng::LogCapture log;
+    text->font = "Andika-Missing";
+    Draw();
+    Draw();
+    EXPECT_EQ(
+        log.Count(eng::LogSeverity::Error, "TextMesh on Label: Font not found: fonts/Andika-Missing.ttf"), 1);
     try {
         eng::Font::Get("Andika-Missing", 20);
         ADD_FAILURE() << "opened";
