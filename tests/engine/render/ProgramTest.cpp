@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <SDL.h>
@@ -50,6 +52,34 @@ TEST(WindowTest, TheGameWindowWritesAScreenshotOfTheDemoAtFrame30) {
     EXPECT_EQ(image->h, 720);
     SDL_FreeSurface(image);
     fs::remove(shot);
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(HeadlessProgramTest, WritesTheSameScreenshotBytesOnEveryRunAndRunsOnToTheAskedFrame) {
+    const fs::path program = ProgramNextToTests();
+    if (!fs::exists(program))
+        GTEST_SKIP() << "the icefall program is not built next to the tests (" << program << ")";
+    const auto shotOf = [&](const std::string& tag, const std::string& args) {
+        const fs::path shot =
+            fs::temp_directory_path() / ("icefall_cli_" + std::to_string(::getpid()) + tag + ".png");
+        const std::string command = "'" + program.string() + "' --headless --scene RenderDemo " + args +
+                                    " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::string bytes = ReadAll(shot);
+        fs::remove(shot);
+        return bytes;
+    };
+    const std::string first = shotOf("a", "--frames 12");
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_TRUE(first == shotOf("b", "--frames 12"));
+    // --at-frame past --frames runs on to it; an earlier frame shows an earlier picture.
+    EXPECT_TRUE(first == shotOf("c", "--frames 1 --at-frame 12"));
+    EXPECT_FALSE(first == shotOf("d", "--frames 12 --at-frame 2"))
+        << "the spark has moved between frames 2 and 12";
 }
 
 }  // namespace
