@@ -1,5 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
@@ -7,6 +9,20 @@
 #include "engine/render/internal/RenderMath.h"
 
 namespace eng {
+
+Bounds LineRenderer::bounds() const {
+    if (positions.empty()) return Renderer::bounds();
+    const ObjectFrame frame = useWorldSpace ? ObjectFrame::Identity() : ObjectFrame::Of(transform());
+    const float half = 0.5f * std::max(startWidth, endWidth) * widthMultiplier;
+    Vector3 lo = frame.Apply(positions[0]);
+    Vector3 hi = lo;
+    for (const Vector3& p : positions) {
+        const Vector3 w = frame.Apply(p);
+        lo = {std::min(lo.x, w.x - half), std::min(lo.y, w.y - half), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x + half), std::max(hi.y, w.y + half), std::max(hi.z, w.z)};
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
 
 void LineRenderer::Emit(DrawList& list, const CameraView& view) {
     if (positions.size() < 2) return;

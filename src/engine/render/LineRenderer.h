@@ -39,6 +39,7 @@ class LineRenderer : public Renderer {
         endColor = end;
     }
 
+    Bounds bounds() const override;
     void Emit(DrawList& list, const CameraView& view) override;
 };
 

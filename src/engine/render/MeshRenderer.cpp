@@ -12,6 +12,13 @@
 
 namespace eng {
 
+Bounds MeshRenderer::bounds() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->mesh() : nullptr;
+    if (!mesh || mesh->vertices().empty()) return Renderer::bounds();
+    return WorldBoxOf(ObjectFrame::Of(transform()), mesh->bounds());
+}
+
 void MeshRenderer::Emit(DrawList& list, const CameraView& view) {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->mesh() : nullptr;

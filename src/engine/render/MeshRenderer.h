@@ -11,6 +11,7 @@ namespace eng {
 // outside [0, 1]; vertex colours (when the mesh has them) tint the material's colour.
 class MeshRenderer : public Renderer {
   public:
+    Bounds bounds() const override;
     void Emit(DrawList& list, const CameraView& view) override;
 };
 

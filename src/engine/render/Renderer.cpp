@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 
 namespace eng {
@@ -12,6 +13,10 @@ void Renderer::SetSortingLayerName(std::string_view name) {
                                     "' (one of: " + SortingLayer::LayerList() + ")");
     }
     sortingLayer.value = std::string(name);
+}
+
+Bounds Renderer::bounds() const {
+    return {transform().position(), Vector3::zero()};
 }
 
 int Renderer::sortingLayerID() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/SortingLayer.h"
 
 namespace eng {
@@ -36,6 +37,10 @@ class Renderer : public Behaviour {
     Material& material();
     std::vector<std::shared_ptr<Material>>& materials() { return sharedMaterials; }
     void SetMaterials(std::vector<std::shared_ptr<Material>> list) { sharedMaterials = std::move(list); }
+
+    // The world-space axis-aligned box of what it draws (a zero-size box at the object
+    // when it draws nothing measurable).
+    virtual Bounds bounds() const;
 
     // Adds this renderer's triangles for one camera.
     virtual void Emit(DrawList& list, const CameraView& view) = 0;

@@ -78,6 +78,12 @@ void Sprite::ClearCache() {
     Cache().clear();
 }
 
+Bounds Sprite::bounds() const {
+    const Vector2 size = worldSize();
+    return {{(0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f},
+            {0.5f * size.x, 0.5f * size.y, 0.0f}};
+}
+
 int Sprite::RasterHeightFor(float screenPixelHeight) {
     const int h = static_cast<int>(std::ceil(std::max(1.0f, screenPixelHeight)));
     if (h <= 16) return 16;

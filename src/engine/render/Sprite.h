@@ -8,6 +8,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/internal/SvgImage.h"
 
 namespace eng {
@@ -41,6 +42,8 @@ class Sprite {
     // The image's own size in pixels and its size in world units.
     Vector2 pixelSize() const { return pixelSize_; }
     Vector2 worldSize() const { return pixelSize_ / pixelsPerUnit_; }
+    // The sprite's box in its own units, about the pivot (z extent 0).
+    Bounds bounds() const;
 
     // The texture to draw when the sprite spans `screenPixelHeight` pixels on screen. SVG
     // drawings are rasterised in size steps of at most 1/8 (so a sprite that grows a little

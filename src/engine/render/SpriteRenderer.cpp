@@ -11,6 +11,11 @@
 
 namespace eng {
 
+Bounds SpriteRenderer::bounds() const {
+    if (!sprite) return Renderer::bounds();
+    return WorldBoxOf(ObjectFrame::Of(transform()), sprite->bounds());
+}
+
 void SpriteRenderer::Emit(DrawList& list, const CameraView& view) {
     if (!sprite) return;
     const ObjectFrame frame = ObjectFrame::Of(transform());

@@ -17,6 +17,7 @@ class SpriteRenderer : public Renderer {
     bool flipX = false;
     bool flipY = false;
 
+    Bounds bounds() const override;
     void Emit(DrawList& list, const CameraView& view) override;
 };
 

@@ -249,3 +249,34 @@ TEST(SpriteCollectionTest, LooksSpritesUpByFileNameAndNamesTheFolderForAnUnknown
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+class BoundsTest : public RenderFixture {};
+
+TEST_F(BoundsTest, RenderersReportTheWorldBoxOfWhatTheyDraw) {
+    auto sprite = eng::Sprite::Create(eng::Texture::Create(40, 20, "t"), 10.0f, {0.0f, 0.5f});  // 4 x 2 units
+    EXPECT_EQ(sprite->bounds().center, (Vector3{2, 0, 0}));
+    EXPECT_EQ(sprite->bounds().extents, (Vector3{2, 1, 0}));
+    auto* sr = GameObject::Create("S")->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->transform().localPosition = {1, 1, 0};
+    sr->transform().localRotation = 90.0f;  // the box turns upright about the pivot
+    const eng::Bounds b = sr->bounds();
+    EXPECT_NEAR(b.center.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.center.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.y, 2.0f, 1e-5f);
+
+    auto* line = GameObject::Create("L")->AddComponent<eng::LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {4, 2, 0}});
+    line->startWidth = line->endWidth = 1.0f;
+    EXPECT_EQ(line->bounds().center, (Vector3{2, 1, 0}));
+    EXPECT_EQ(line->bounds().extents, (Vector3{2.5f, 1.5f, 0}));
+    EXPECT_EQ(GameObject::Create("E")->AddComponent<eng::SpriteRenderer>()->bounds().extents,
+              Vector3::zero());
+}
+
+}  // namespace
+}  // namespace rendertest

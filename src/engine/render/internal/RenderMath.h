@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Bounds.h"
 
 namespace eng {
 
@@ -45,5 +46,27 @@ struct ObjectFrame {
     // The frame mirrors (one negative scale): clockwise becomes counter-clockwise.
     bool mirrored() const { return ex.x * ey.y - ex.y * ey.x < 0.0f; }
 };
+
+}  // namespace eng
+
+namespace eng {
+
+// The world box of a local box's four corners in the plane z = 0 (and its centre's z).
+inline Bounds WorldBoxOf(const ObjectFrame& frame, const Bounds& local) {
+    const Vector3 c = local.center;
+    const Vector3 e = local.extents;
+    const Vector3 corners[4] = {{c.x - e.x, c.y - e.y, c.z},
+                                {c.x - e.x, c.y + e.y, c.z},
+                                {c.x + e.x, c.y + e.y, c.z},
+                                {c.x + e.x, c.y - e.y, c.z}};
+    Vector3 lo = frame.Apply(corners[0]);
+    Vector3 hi = lo;
+    for (const Vector3& corner : corners) {
+        const Vector3 w = frame.Apply(corner);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
 
 }  // namespace eng
