@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 
@@ -24,6 +25,12 @@ std::string PackageFor(std::string_view name) {
     return "the package that provides it";
 }
 
+// Fonts may be used with no engine running (tools, tests of layout).
+std::int64_t CurrentFrame() {
+    const Runtime* rt = Runtime::TryCurrent();
+    return rt ? rt->clock().frameCount : 0;
+}
+
 }  // namespace
 
 Font::Font(std::string name, int pixelSize, _TTF_Font* font)
@@ -31,6 +38,8 @@ Font::Font(std::string name, int pixelSize, _TTF_Font* font)
     height_ = TTF_FontHeight(font_);
     lineSkip_ = TTF_FontLineSkip(font_);
     ascent_ = TTF_FontAscent(font_);
+    // About a hundred glyphs a page at any size.
+    atlasSize_ = pixelSize <= 24 ? 256 : pixelSize <= 64 ? 512 : MAX_ATLAS_SIZE;
 }
 
 Font::~Font() {
@@ -40,7 +49,10 @@ Font::~Font() {
 Font& Font::Get(std::string_view name, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
     auto key = std::make_pair(std::string(name), pixelSize);
-    if (auto it = Cache().find(key); it != Cache().end()) return *it->second;
+    if (auto it = Cache().find(key); it != Cache().end()) {
+        it->second->lastUsed_ = CurrentFrame();
+        return *it->second;
+    }
 
     std::optional<std::filesystem::path> file;
     for (const char* ext : {".ttf", ".otf"}) {
@@ -60,8 +72,29 @@ Font& Font::Get(std::string_view name, int pixelSize) {
     TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
     auto font = std::unique_ptr<Font>(new Font(std::string(name), pixelSize, ttf));
     Font& ref = *font;
+    ref.lastUsed_ = CurrentFrame();
     Cache().emplace(std::move(key), std::move(font));
     return ref;
+}
+
+std::size_t Font::Trim(std::int64_t currentFrame) {
+    auto& cache = Cache();
+    if (cache.size() <= MAX_CACHED_SIZES) return 0;
+    std::vector<std::int64_t> uses;
+    for (const auto& [key, font] : cache)
+        uses.push_back(font->lastUsed_);
+    std::nth_element(uses.begin(), uses.end() - MAX_CACHED_SIZES, uses.end());
+    const std::int64_t keepFrom = *(uses.end() - MAX_CACHED_SIZES);
+    std::size_t closed = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second->lastUsed_ < keepFrom && it->second->lastUsed_ < currentFrame) {
+            it = cache.erase(it);
+            ++closed;
+        } else {
+            ++it;
+        }
+    }
+    return closed;
 }
 
 void Font::ClearCache() {
@@ -77,15 +110,15 @@ int Font::Kerning(char32_t previous, char32_t ch) const {
 }
 
 bool Font::Pack(int w, int h, SDL_Rect& out) {
-    if (w > ATLAS_SIZE || h > ATLAS_SIZE) return false;
-    if (pages_.empty() || shelfX_ + w > ATLAS_SIZE) {
+    if (w > atlasSize_ || h > atlasSize_) return false;
+    if (pages_.empty() || shelfX_ + w > atlasSize_) {
         shelfY_ += shelfHeight_ + (pages_.empty() ? 0 : 1);
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (pages_.empty() || shelfY_ + h > ATLAS_SIZE) {
+    if (pages_.empty() || shelfY_ + h > atlasSize_) {
         pages_.push_back(
-            Texture::Create(ATLAS_SIZE, ATLAS_SIZE,
+            Texture::Create(atlasSize_, atlasSize_,
                             name_ + "@" + std::to_string(pixelSize_) + "#" + std::to_string(pages_.size())));
         shelfX_ = 0;
         shelfY_ = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL_rect.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ namespace eng {
 class Texture;
 
 // A TrueType/OpenType font at one pixel size, its glyphs rasterised once by SDL_ttf and
-// kept in atlas textures (1024 x 1024 pages) so a whole text draws with one texture.
+// kept in atlas textures (pages of 256 to 1024 pixels square, by size) so a whole text
+// draws with one texture.
 // Fonts are assets: "Andika-Regular" is assets/fonts/Andika-Regular.ttf (or .otf); the build
 // copies them from Debian's fonts-sil-andika and fonts-mplus.
 class Font {
@@ -23,13 +25,19 @@ class Font {
     static constexpr const char* DEFAULT_FONT = "Andika-Regular";
     // Latin fonts carry no Japanese: glyphs missing from a font come from this one.
     static constexpr const char* FALLBACK_FONT = "Mplus1-Regular";
-    static constexpr int ATLAS_SIZE = 1024;
+    static constexpr int MAX_ATLAS_SIZE = 1024;
+    // Text grows and shrinks (tweens): fonts unused for this many frames beyond the
+    // MAX_CACHED_SIZES most recent are closed by Trim.
+    static constexpr std::size_t MAX_CACHED_SIZES = 16;
     static constexpr int MAX_PIXEL_SIZE = 512;
 
     // Opened once per name and size. AssetNotFoundError naming the missing font file and
     // the package that provides it; std::runtime_error when SDL_ttf cannot open it.
     static Font& Get(std::string_view name, int pixelSize);
     static void ClearCache();
+    // Closes the least recently used fonts beyond MAX_CACHED_SIZES. Call between frames only:
+    // glyphs handed out before stay valid until then. Returns how many were closed.
+    static std::size_t Trim(std::int64_t currentFrame);
 
     struct Glyph {
         const Texture* texture = nullptr;  // null for glyphs with no pixels (space)
@@ -43,6 +51,7 @@ class Font {
 
     const std::string& name() const { return name_; }
     int pixelSize() const { return pixelSize_; }
+    int atlasSize() const { return atlasSize_; }
     int height() const { return height_; }
     int lineSkip() const { return lineSkip_; }
     int ascent() const { return ascent_; }
@@ -66,6 +75,8 @@ class Font {
     int shelfX_ = 0;
     int shelfY_ = 0;
     int shelfHeight_ = 0;
+    int atlasSize_ = MAX_ATLAS_SIZE;
+    std::int64_t lastUsed_ = 0;
 };
 
 // Text laid out in pixels of the font's size: origin at the top-left of the first line,

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
@@ -204,7 +205,10 @@ void RenderSystem::DrawFrame() {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* c : cameras)
         DrawCamera(*c);
-    if (++framesDrawn_ % 120 == 0) SweepTextures();
+    if (++framesDrawn_ % 120 == 0) {
+        Font::Trim(Time::frameCount());
+        SweepTextures();
+    }
 }
 
 SDL_Surface* RenderSystem::ReadPixels() const {

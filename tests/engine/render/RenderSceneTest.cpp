@@ -12,6 +12,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadContext.h"
+#include "engine/core/Time.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneManager.h"
@@ -203,6 +204,34 @@ TEST(DecodeUtf8Test, DecodesEveryLengthAndReplacesMalformedBytes) {
     EXPECT_EQ(eng::DecodeUtf8("\xFFz"), (std::u32string{U'\uFFFD', U'z'}));
     EXPECT_EQ(eng::DecodeUtf8("\xED\xA0\x80"), (std::u32string{U'\uFFFD', U'\uFFFD', U'\uFFFD'}))
         << "a lone surrogate is not a character";
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+class FontCacheTest : public RenderFixture {};
+
+TEST_F(FontCacheTest, TrimClosesOnlyTheLeastRecentlyUsedSizesBeyondTheLimitAndNeverThisFramesOnes) {
+    eng::Font::ClearCache();
+    const std::size_t extra = 4;
+    for (std::size_t i = 0; i < eng::Font::MAX_CACHED_SIZES + extra; ++i) {
+        eng::Font::Get("Andika-Regular", 10 + static_cast<int>(i));
+        runtime_->RunFrame();
+    }
+    const eng::Font& newest =
+        eng::Font::Get("Andika-Regular", 10 + static_cast<int>(eng::Font::MAX_CACHED_SIZES + extra - 1));
+    EXPECT_EQ(eng::Font::Trim(eng::Time::frameCount()), extra);
+    EXPECT_EQ(eng::Font::Trim(eng::Time::frameCount()), 0u) << "already within the limit";
+    // The kept sizes are the same objects as before.
+    EXPECT_EQ(
+        &eng::Font::Get("Andika-Regular", 10 + static_cast<int>(eng::Font::MAX_CACHED_SIZES + extra - 1)),
+        &newest);
+    EXPECT_EQ(eng::Font::Get("Andika-Regular", 10).atlasSize(), 256) << "small text gets a small atlas";
+    EXPECT_EQ(eng::Font::Get("Andika-Regular", 100).atlasSize(), 1024);
+    eng::Font::ClearCache();
 }
 
 }  // namespace
