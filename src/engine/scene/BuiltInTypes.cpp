@@ -1,6 +1,8 @@
 #include "engine/scene/BuiltInTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/FollowBehaviour.h"
 #include "engine/scene/MotionProfile.h"
 #include "engine/scene/RotateBehaviour.h"
@@ -28,6 +30,9 @@ void EnsureBuiltInTypes() {
         return true;
     }();
     (void)once;
+    // Every engine room's components, so any scene loads whatever subsystems are running.
+    EnsureRenderTypes();
+    EnsureAudioTypes();
 }
 
 }  // namespace eng
