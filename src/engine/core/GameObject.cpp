@@ -143,8 +143,12 @@ GameObject* GameObject::Find(std::string_view objectName) {
 }
 
 std::vector<GameObject*> GameObject::FindByNamePrefix(std::string_view prefix) {
-    // The runtime's list is in creation order, which is instance id order.
-    return FindAll([&](const GameObject& g) { return std::string_view(g.name).starts_with(prefix); });
+    auto found = FindAll([&](const GameObject& g) { return std::string_view(g.name).starts_with(prefix); });
+    // Creation order almost always is id order; objects made by OnDestroy during a scene
+    // swap can land between, so sort to keep the promise.
+    std::sort(found.begin(), found.end(),
+              [](const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {

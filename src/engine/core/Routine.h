@@ -54,7 +54,9 @@ struct RoutineWait {
 //   Routine Blink() { while (true) { co_await WaitForSeconds{0.5f}; Toggle(); } }
 // It may co_await NextFrame, WaitForSeconds, WaitForRealSeconds, WaitForEndOfFrame,
 // WaitUntil, a RoutineHandle (until that routine ends) or another Routine (started on the
-// same component, waited for).
+// same component, waited for). Write routine bodies as member or free functions: a
+// coroutine keeps copies of its parameters, but a lambda coroutine's captures live in the
+// lambda object, which is usually gone by the time the routine resumes.
 class Routine {
   public:
     struct promise_type {

@@ -51,6 +51,8 @@ class Runtime {
     // One frame lasting `unscaledSeconds`, whatever the clock.
     void Step(double unscaledSeconds);
     bool inFrame() const { return frameDepth_ > 0; }
+    // Inside a frame or inside any callback: structural changes (scene loads) must wait.
+    bool busy() const { return frameDepth_ > 0 || dispatchDepth_ > 0; }
 
     // Subsystems run in the order added; the runtime owns them.
     template <class T>

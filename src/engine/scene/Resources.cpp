@@ -70,7 +70,12 @@ std::string ReadWholeFile(const fs::path& path) {
 }  // namespace
 
 void Resources::SetAssetRoot(std::filesystem::path root) {
-    ExplicitRoot() = std::move(root);
+    // An empty path goes back to the default lookup (environment, then next to the program).
+    if (root.empty()) {
+        ExplicitRoot().reset();
+    } else {
+        ExplicitRoot() = std::move(root);
+    }
     ResolvedRoot().reset();
     ClearCache();
 }

@@ -30,6 +30,7 @@ class AssetNotFoundError : public std::runtime_error {
 // running executable or up to three folders above it (the build keeps a copy there).
 class Resources {
   public:
+    // An empty path restores the default lookup.
     static void SetAssetRoot(std::filesystem::path root);
     // The resolved asset folder; throws AssetNotFoundError when there is none.
     static const std::filesystem::path& AssetRoot();

@@ -61,15 +61,19 @@ Scene& SceneManager::Perform(Runtime& rt, const std::string& name, LoadSceneMode
     if (mode == LoadSceneMode::Single || !rt.activeScene_) rt.activeScene_ = &scene;
     rt.Adopt(scene, std::move(built.objects));
     Log::Debug("Loaded scene " + name);
+    // Subscribers count as callbacks: a load they ask for waits for the frame's end, so the
+    // scene handed to them stays valid while they run.
     const auto subscribers = rt.sceneLoaded_;
+    ++rt.dispatchDepth_;
     for (const auto& [id, callback] : subscribers)
         Guarded([&] { callback(scene, mode); });
+    --rt.dispatchDepth_;
     return scene;
 }
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     Runtime& rt = Runtime::Current();
-    if (!rt.inFrame()) {
+    if (!rt.busy()) {
         Perform(rt, std::string(name), mode);
         return;
     }
@@ -138,7 +142,7 @@ void SceneManager::UnloadScene(std::string_view name) {
     op->unload_ = true;
     op->dueFrame_ = rt.clock().frameCount;
     rt.pendingLoads_.push_back(op);
-    if (!rt.inFrame()) FinishPendingLoads(rt);
+    if (!rt.busy()) FinishPendingLoads(rt);
 }
 
 Scene* SceneManager::GetActiveScene() {

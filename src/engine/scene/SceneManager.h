@@ -42,8 +42,9 @@ class AsyncOperation {
 class SceneManager {
   public:
     // Outside a frame the scene loads at once and a bad or missing file throws
-    // (SceneLoadError, AssetNotFoundError) with nothing changed. Inside a frame the load
-    // happens at the frame's end; a failure is then logged and nothing changes either.
+    // (SceneLoadError, AssetNotFoundError) with nothing changed. Inside a frame or a
+    // callback the load happens at the (next) frame's end; a failure is then logged and
+    // nothing changes either.
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);

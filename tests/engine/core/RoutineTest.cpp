@@ -23,6 +23,23 @@ class RoutineTest : public ::testing::Test, public enginetest::EngineFixture {
     Host* host = eng::GameObject::Create("host")->AddComponent<Host>();
 };
 
+// Routine bodies take their state as parameters: a coroutine keeps copies of its
+// parameters, while a lambda's captures die with the lambda object.
+eng::Routine RecordFrameAfter(float seconds, std::int64_t* out) {
+    co_await eng::WaitForSeconds{seconds};
+    *out = eng::Time::frameCount();
+}
+
+eng::Routine SetAfterScaled(float seconds, bool* flag) {
+    co_await eng::WaitForSeconds{seconds};
+    *flag = true;
+}
+
+eng::Routine SetAfterReal(float seconds, bool* flag) {
+    co_await eng::WaitForRealSeconds{seconds};
+    *flag = true;
+}
+
 eng::Routine Ticker(std::string name, int times) {
     for (int i = 0; i < times; ++i) {
         Journal().push_back(name + std::to_string(i));
@@ -68,10 +85,7 @@ TEST_F(RoutineTest, StopAndStopAllEndWaitingRoutines) {
 
 TEST_F(RoutineTest, WaitForSecondsZeroResumesOnALaterFrame) {
     std::int64_t resumedAt = -1;
-    host->Run([&resumedAt](Host&) -> eng::Routine {
-        co_await eng::WaitForSeconds{0.0f};
-        resumedAt = eng::Time::frameCount();
-    });
+    host->StartRoutine(RecordFrameAfter(0.0f, &resumedAt));
     EXPECT_EQ(resumedAt, -1);
     runtime.RunFrame();
     EXPECT_EQ(resumedAt, 1);
@@ -85,10 +99,7 @@ TEST_F(RoutineTest, WaitForSecondsZeroResumesOnALaterFrame) {
         void Update() override {
             if (done) return;
             done = true;
-            StartRoutine([](std::int64_t* o) -> eng::Routine {
-                co_await eng::WaitForSeconds{0.0f};
-                *o = eng::Time::frameCount();
-            }(out));
+            StartRoutine(RecordFrameAfter(0.0f, out));
         }
     };
     eng::GameObject::Create("u")->AddComponent<StartsInUpdate>()->out = &resumedAt;
@@ -107,10 +118,7 @@ TEST_F(RoutineTest, WaitsLastTheirTimeOnTheVirtualClock) {
          {Case{1.0f, 60}, Case{0.5f, 30}, Case{0.01f, 1}, Case{1.0f / 60.0f, 1}, Case{0.02f, 2}}) {
         std::int64_t resumedAt = -1;
         const std::int64_t start = eng::Time::frameCount();
-        host->Run([&resumedAt, s = c.seconds](Host&) -> eng::Routine {
-            co_await eng::WaitForSeconds{s};
-            resumedAt = eng::Time::frameCount();
-        });
+        host->StartRoutine(RecordFrameAfter(c.seconds, &resumedAt));
         runtime.RunFrames(70);
         EXPECT_EQ(resumedAt - start, c.frame) << c.seconds << " s";
     }
@@ -119,14 +127,8 @@ TEST_F(RoutineTest, WaitsLastTheirTimeOnTheVirtualClock) {
 TEST_F(RoutineTest, TimeScaleZeroFreezesScaledWaitsButNotRealTimeOnes) {
     bool scaled = false;
     bool real = false;
-    host->Run([&scaled](Host&) -> eng::Routine {
-        co_await eng::WaitForSeconds{0.5f};
-        scaled = true;
-    });
-    host->Run([&real](Host&) -> eng::Routine {
-        co_await eng::WaitForRealSeconds{0.5f};
-        real = true;
-    });
+    host->StartRoutine(SetAfterScaled(0.5f, &scaled));
+    host->StartRoutine(SetAfterReal(0.5f, &real));
     eng::Time::SetTimeScale(0.0f);
     runtime.RunFrames(60);
     EXPECT_TRUE(real);
@@ -195,13 +197,14 @@ TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrame) {
     int polls = 0;
     bool open = false;
     bool passed = false;
-    host->Run([&](Host&) -> eng::Routine {
-        co_await eng::WaitUntil{[&] {
-            ++polls;
-            return open;
+    // The condition is an object of its own, kept by the routine while it waits.
+    host->StartRoutine([](int* p, bool* o, bool* done) -> eng::Routine {
+        co_await eng::WaitUntil{[p, o] {
+            ++*p;
+            return *o;
         }};
-        passed = true;
-    });
+        *done = true;
+    }(&polls, &open, &passed));
     runtime.RunFrames(3);
     EXPECT_EQ(polls, 3);
     open = true;
