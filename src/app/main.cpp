@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "EngineWiring.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Resources.h"
@@ -26,6 +27,7 @@ void PrintHelp() {
               "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
               "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
               "  --frames N        frames to run in headless mode (default 1)\n"
+              "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
               "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
               "\n"
               "Exit status: 0 when the run finished without errors, 1 when the scene could not be\n"
@@ -37,6 +39,7 @@ struct Options {
     std::string scene;
     int frames = 1;
     std::optional<std::string> assets;
+    std::string replay;
 };
 
 bool ParseCount(std::string_view text, int& out) {
@@ -60,8 +63,9 @@ int RunHeadless(const Options& options) {
     {
         eng::Runtime runtime;
         runtime.UseVirtualClock();
+        if (!InstallPhysicsAndInput(runtime, options.replay)) status = 1;
         try {
-            eng::SceneManager::LoadScene(options.scene);
+            if (status == 0) eng::SceneManager::LoadScene(options.scene);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "icefall: %s\n", e.what());
             status = 1;
@@ -118,6 +122,10 @@ int main(int argc, char** argv) {
                              static_cast<int>(v->size()), v->data());
                 return 2;
             }
+        } else if (arg == "--replay") {
+            auto v = value("--replay");
+            if (!v) return 2;
+            options.replay = std::string(*v);
         } else if (arg == "--assets") {
             auto v = value("--assets");
             if (!v) return 2;
