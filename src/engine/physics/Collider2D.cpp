@@ -78,13 +78,16 @@ void Collider2D::Attach() {
         attachedBody_ = ownBody_;
     }
     CreateFixtures();
-    physics_->AddCollider(*this);
+    // A collider on its body's own object is checked through the body's transform.
+    watched_ = !rigidbody_ || &rigidbody_->gameObject() != &gameObject();
+    if (watched_) physics_->AddCollider(*this);
     if (rigidbody_) rigidbody_->ApplyMass();
 }
 
 void Collider2D::Detach(bool removal) {
     if (!attachedBody_) return;
-    physics_->RemoveCollider(*this);
+    if (watched_) physics_->RemoveCollider(*this);
+    watched_ = false;
     if (ownBody_) {
         physics_->world().DestroyBody(ownBody_);
         ownBody_ = nullptr;
@@ -179,6 +182,8 @@ void Collider2D::CheckTransform() {
 Bounds2D Collider2D::bounds() const {
     bool any = false;
     b2AABB total;
+    total.lowerBound.SetZero();
+    total.upperBound.SetZero();
     for (b2Fixture* f : fixtures_) {
         const b2Shape* shape = f->GetShape();
         for (int child = 0; child < shape->GetChildCount(); ++child) {

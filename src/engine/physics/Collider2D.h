@@ -89,6 +89,7 @@ class Collider2D : public Behaviour {
     Rigidbody2D* rigidbody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     Vector2 builtScale_;
+    bool watched_ = false;  // in the world's list of colliders checked each step
     Vector2 syncedPosition_;
     float syncedRotation_ = 0.0f;
 };

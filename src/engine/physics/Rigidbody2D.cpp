@@ -63,7 +63,10 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::CreateBody() {
     if (body_) return;
     physics_ = &Physics2D::Of(Runtime::Current());
-    ReadPose(transform(), syncedPosition_, syncedRotation_);
+    transform_ = &transform();
+    ReadPose(*transform_, syncedPosition_, syncedRotation_);
+    syncedScale_ = transform_->parent() ? transform_->lossyScale() : transform_->localScale;
+    wasAwake_ = true;
     b2BodyDef def;
     def.type = ToBox2D(bodyType_);
     def.position = {syncedPosition_.x, syncedPosition_.y};
@@ -295,14 +298,25 @@ std::vector<Collider2D*> Rigidbody2D::GetAttachedColliders() const {
 }
 
 void Rigidbody2D::PullTransform() {
+    const Transform& t = *transform_;
+    const Vector3 scale = t.parent() ? t.lossyScale() : t.localScale;
+    if (scale.x != syncedScale_.x || scale.y != syncedScale_.y) {
+        syncedScale_ = scale;
+        // The colliders on this object take the new scale (those below it are watched
+        // on their own).
+        for (Collider2D* c : gameObject().GetComponents<Collider2D>()) {
+            if (c->attachedRigidbody() == this) c->Rebuild();
+        }
+    }
     Vector2 p;
     float r = 0.0f;
-    ReadPose(transform(), p, r);
+    ReadPose(t, p, r);
     if (p == syncedPosition_ && r == syncedRotation_) return;
     syncedPosition_ = p;
     syncedRotation_ = r;
     body_->SetTransform({p.x, p.y}, r * kDegToRad);
     body_->SetAwake(true);
+    wasAwake_ = true;
 }
 
 void Rigidbody2D::PushTransform() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
 
 class b2Body;
@@ -106,6 +107,9 @@ class Rigidbody2D final : public Component {
     // Pose last read from or written to the transform (world, degrees).
     Vector2 syncedPosition_;
     float syncedRotation_ = 0.0f;
+    Vector3 syncedScale_;
+    bool wasAwake_ = true;
+    Transform* transform_ = nullptr;  // cached: read every step
 };
 
 }  // namespace eng
