@@ -64,7 +64,9 @@ class Component : public Object {
     void StopAllRoutines();
 
     // Calls a method registered under `methodName` (see TypeRegistry) after `seconds` of
-    // scaled time, and again every `repeatRate` seconds for InvokeRepeating.
+    // scaled time, and again every `repeatRate` seconds for InvokeRepeating. Pending calls
+    // survive deactivation and end when the component is destroyed. An unknown name is
+    // logged as an error at once.
     void Invoke(std::string_view methodName, float seconds);
     void InvokeRepeating(std::string_view methodName, float seconds, float repeatRate);
     void CancelInvoke();

@@ -85,7 +85,7 @@ Component* GameObject::AddComponent(std::string_view className) {
 
 Component* GameObject::GetComponent(std::string_view className) const {
     for (const auto& c : components_) {
-        if (!c || c->destroying_) continue;
+        if (!c || !c->IsAlive()) continue;
         const TypeInfo* info = TypeRegistry::Of(*c);
         if (info ? TypeRegistry::IsA(*info, className) : TypeNameOf(*c) == className) return c.get();
     }
@@ -95,7 +95,7 @@ Component* GameObject::GetComponent(std::string_view className) const {
 std::vector<Component*> GameObject::components() const {
     std::vector<Component*> out;
     for (const auto& c : components_) {
-        if (c && !c->destroying_) out.push_back(c.get());
+        if (c && c->IsAlive()) out.push_back(c.get());
     }
     return out;
 }
@@ -146,8 +146,9 @@ std::vector<GameObject*> GameObject::FindByNamePrefix(std::string_view prefix) {
     auto found = FindAll([&](const GameObject& g) { return std::string_view(g.name).starts_with(prefix); });
     // Creation order almost always is id order; objects made by OnDestroy during a scene
     // swap can land between, so sort to keep the promise.
-    std::sort(found.begin(), found.end(),
-              [](const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::sort(found.begin(), found.end(), [](const GameObject* a, const GameObject* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
     return found;
 }
 

@@ -50,10 +50,11 @@ class GameObject final : public Object {
 
     // Lookups match subclasses and interfaces. The Children forms search this object and
     // then its descendants depth-first, over active objects only unless includeInactive.
+    // During OnDestroy the object's other components can still be found.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (!c || c->destroying_) continue;
+            if (!c || !c->IsAlive()) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;
@@ -139,7 +140,7 @@ class GameObject final : public Object {
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (!c || c->destroying_) continue;
+            if (!c || !c->IsAlive()) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
     }

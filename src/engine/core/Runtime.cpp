@@ -567,7 +567,14 @@ void Runtime::RunRoutines(bool endOfFrame) {
             continue;
         }
         bool over = false;
-        Guarded([&] { over = WaitOver(*e, endOfFrame); }, "routine wait condition");
+        try {
+            over = WaitOver(*e, endOfFrame);
+        } catch (...) {
+            // A failing wait condition would fail every frame: it ends its routine.
+            LogCurrentException("routine wait condition");
+            StopRoutine(RoutineHandle(e->id));
+            continue;
+        }
         if (over) ResumeRoutine(i);
     }
     if (frameDepth_ == 1 && dispatchDepth_ == 0) {
@@ -640,7 +647,8 @@ void Runtime::RunInvokes() {
         } else {
             invokes_[i].cancelled = true;
         }
-        if (!owner->gameObject().activeInHierarchy()) continue;
+        // Like a timer, a delayed call goes off on a hidden object too; only destruction
+        // (or CancelInvoke) ends it.
         Dispatch(*owner, [&](Component& c) { c.CallMethod(method); });
     }
     invokes_.erase(

@@ -54,6 +54,43 @@ TEST_F(LifeCycleTest, ObjectCreatedMidFrameStartsOnTheNextFrame) {
     EXPECT_LT(IndexOf("Start:late"), IndexOf("Update:late"));
 }
 
+// Notes where in the frame each subsystem hook runs.
+class HookRecorder : public eng::ISubsystem {
+  public:
+    void PollEvents() override { Journal().push_back("PollEvents"); }
+    void FixedStep(float seconds) override {
+        EXPECT_FLOAT_EQ(seconds, 1.0f / 60.0f);
+        Journal().push_back("FixedStep");
+    }
+    void DispatchContacts() override { Journal().push_back("DispatchContacts"); }
+    void PointerCallbacks() override { Journal().push_back("PointerCallbacks"); }
+    void Animate() override { Journal().push_back("Animate"); }
+    void Render() override { Journal().push_back("Render"); }
+    void EndOfFrame() override { Journal().push_back("EndOfFrame"); }
+};
+
+eng::Routine NoteEachWait() {
+    co_await eng::NextFrame{};
+    Journal().push_back("routine");
+    co_await eng::WaitForEndOfFrame{};
+    Journal().push_back("end-of-frame routine");
+}
+
+TEST_F(LifeCycleTest, TheFrameCallsSubsystemsAndCallbacksInItsOrder) {
+    runtime.AddSubsystem(std::make_unique<HookRecorder>());
+    ASSERT_NE(runtime.GetSubsystem<HookRecorder>(), nullptr);
+    eng::GameObject* go = nullptr;
+    Recorder* r = Make("a", &go);
+    r->StartRoutine(NoteEachWait());
+    eng::Object::Destroy(go);
+    Journal().clear();
+    runtime.RunFrame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{
+                             "PollEvents", "Start:a", "FixedUpdate:a", "FixedStep", "DispatchContacts",
+                             "PointerCallbacks", "Update:a", "routine", "Animate", "LateUpdate:a", "Render",
+                             "end-of-frame routine", "OnDisable:a", "OnDestroy:a", "EndOfFrame"}));
+}
+
 TEST_F(LifeCycleTest, ObjectsRunInCreationOrderAndComponentsInTheirObjectsOrder) {
     eng::GameObject* first = nullptr;
     Make("a", &first);
@@ -136,6 +173,21 @@ TEST_F(LifeCycleTest, DestroyAfterSecondsUsesScaledTime) {
     EXPECT_TRUE(ref);
     runtime.RunFrame();  // t = 0.5 s
     EXPECT_FALSE(ref);
+}
+
+TEST_F(LifeCycleTest, SiblingsCanStillBeFoundDuringOnDestroy) {
+    class Unhooks : public eng::Behaviour {
+      public:
+        bool* sawSibling = nullptr;
+        void OnDestroy() override { *sawSibling = gameObject().GetComponent<Recorder>() != nullptr; }
+    };
+    eng::GameObject* go = nullptr;
+    Make("a", &go);
+    bool saw = false;
+    go->AddComponent<Unhooks>()->sawSibling = &saw;
+    eng::Object::DestroyImmediate(go);
+    EXPECT_TRUE(saw);
+    EXPECT_EQ(Count("OnDestroy:a"), 1);
 }
 
 TEST_F(LifeCycleTest, DestroyingAParentTakesItsChildrenAndOnlyWokenComponentsGetOnDestroy) {
@@ -328,9 +380,22 @@ TEST_F(LifeCycleTest, InvokeCallsARegisteredMethodByNameAfterScaledSeconds) {
     runtime.RunFrames(60);
     EXPECT_EQ(Count("Ping:a"), 4);
 
+    // Goes off on a hidden object; never on a destroyed one.
+    r->Invoke("Ping", 0.1f);
+    r->gameObject().SetActive(false);
+    runtime.RunFrames(10);
+    EXPECT_EQ(Count("Ping:a"), 5);
+    r->gameObject().SetActive(true);
+    r->Invoke("Ping", 0.1f);
+    eng::Object::DestroyImmediate(r);
+    runtime.RunFrames(10);
+    EXPECT_EQ(Count("Ping:a"), 5);
+
+    r = Make("b");
     r->Invoke("NoSuchMethod", 0.0f);
     EXPECT_EQ(log.Count(eng::LogSeverity::Error, "Recorder.NoSuchMethod"), 1);
     EXPECT_EQ(r->gameObject().SendMessage("Ping"), 1);
+    EXPECT_EQ(Count("Ping:b"), 1);
 }
 
 TEST_F(LifeCycleTest, QuitAndTeardownReachEveryWokenComponent) {

@@ -193,6 +193,17 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutineAndIsLogged) {
     EXPECT_EQ(log.Count(eng::LogSeverity::Exception, "std::logic_error: routine broke"), 1);
 }
 
+TEST_F(RoutineTest, AFailingWaitConditionEndsItsRoutineWithOneLogLine) {
+    auto h = host->StartRoutine([]() -> eng::Routine {
+        co_await eng::WaitUntil{[]() -> bool { throw std::runtime_error("no condition"); }};
+        Journal().push_back("passed");
+    }());
+    runtime.RunFrames(3);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(Count("passed"), 0);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Exception, "no condition"), 1);
+}
+
 TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrame) {
     int polls = 0;
     bool open = false;
