@@ -9,6 +9,14 @@
 
 namespace eng {
 
+template <>
+struct FieldTraits<Rigidbody2D::MassField> : PlainCopy<Rigidbody2D::MassField> {
+    static void Read(const nlohmann::json& v, Rigidbody2D::MassField& out, ReadContext& ctx) {
+        FieldTraits<float>::Read(v, out.value, ctx);
+        if (!(out.value > 0.0f)) ctx.Fail("a mass must be above 0, got " + v.dump());
+    }
+};
+
 void EnsurePhysicsTypes() {
     // Explicit rather than static registrars: a static library drops unreferenced objects.
     static const bool once = [] {
@@ -18,7 +26,7 @@ void EnsurePhysicsTypes() {
         TypeRegistry::Register<Rigidbody2D, Component>("Rigidbody2D", [](TypeBuilder<Rigidbody2D>& type) {
             type.Property<RigidbodyType2D>("bodyType", &Rigidbody2D::bodyType, &Rigidbody2D::SetBodyType)
                 .Property<bool>("useAutoMass", &Rigidbody2D::useAutoMass, &Rigidbody2D::SetUseAutoMass)
-                .Property<float>("mass", &Rigidbody2D::explicitMass, &Rigidbody2D::SetMass)
+                .Property<Rigidbody2D::MassField>("mass", &Rigidbody2D::massField, &Rigidbody2D::SetMassField)
                 .Property<float>("drag", &Rigidbody2D::drag, &Rigidbody2D::SetDrag)
                 .Property<float>("angularDrag", &Rigidbody2D::angularDrag, &Rigidbody2D::SetAngularDrag)
                 .Property<float>("gravityScale", &Rigidbody2D::gravityScale, &Rigidbody2D::SetGravityScale)

@@ -131,12 +131,20 @@ float Rigidbody2D::mass() const {
 }
 
 void Rigidbody2D::SetMass(float mass) {
+    SetExplicitMass(mass);
+    if (!useAutoMass_) return;
+    useAutoMass_ = false;
+    ApplyMass();
+}
+
+void Rigidbody2D::SetExplicitMass(float mass) {
     if (!std::isfinite(mass) || mass <= 0.0f) {
-        throw std::invalid_argument("Rigidbody2D on '" + name() + "': mass must be above 0, got " +
+        // Scene files set it before the component belongs to an object.
+        const std::string owner = attached() ? " on '" + name() + "'" : std::string();
+        throw std::invalid_argument("Rigidbody2D" + owner + ": mass must be above 0, got " +
                                     std::to_string(mass));
     }
     mass_ = mass;
-    useAutoMass_ = false;
     ApplyMass();
 }
 

@@ -29,8 +29,16 @@ class Rigidbody2D final : public Component {
     float mass() const;
     // Turns useAutoMass off. Values at or below zero are refused (std::invalid_argument).
     void SetMass(float mass);
-    // The mass set for useAutoMass off (what scene files hold).
+    // The mass used with useAutoMass off, as scene files and clones hold it; setting it
+    // leaves useAutoMass as it is (same refusals as SetMass).
     float explicitMass() const { return mass_; }
+    void SetExplicitMass(float mass);
+    // The same as a file field, so a bad value is a load error naming the file and field.
+    struct MassField {
+        float value = 1.0f;
+    };
+    MassField massField() const { return {mass_}; }
+    void SetMassField(MassField mass) { SetExplicitMass(mass.value); }
     bool useAutoMass() const { return useAutoMass_; }
     void SetUseAutoMass(bool autoMass);
 
