@@ -157,6 +157,24 @@ TEST_F(InputTest, EscapeAndBackspaceAreTheBackButtonAndTouchesHavePhases) {
     EXPECT_THROW(Input::GetTouch(2), std::out_of_range);
 }
 
+TEST_F(InputTest, MouseDragIsAlsoATouchForTouchScreens) {
+    Run({{Pointer(T::PointerDown, {10, 10}, S::Mouse)}});
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, InputSystem::MOUSE_FINGER_ID);
+    EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Began);
+    Run({{Pointer(T::PointerMove, {25, 10}, S::Mouse)}});
+    EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{15, 0}));
+    EXPECT_NEAR(Input::GetTouch(0).deltaTime, 1.0f / 60.0f, 1e-5f);
+    Run({{Pointer(T::PointerUp, {25, 10}, S::Mouse)}});
+    EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Ended);
+    Run({{}});
+    EXPECT_EQ(Input::touchCount(), 0);
+    // Hovering without a button is no touch.
+    Run({{Pointer(T::PointerMove, {30, 10}, S::Mouse)}});
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(InputTest, BadReplayFilesNameTheFileAndTheField) {
     struct Case {
         const char* json;
