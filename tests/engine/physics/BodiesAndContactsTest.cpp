@@ -266,3 +266,32 @@ TEST_F(BodyLifeTest, DeactivatedBodyLeavesTheWorldAndComesBackWithItsVelocity) {
 }
 
 }  // namespace
+
+namespace {
+
+class TriggerLifeTest : public ::testing::Test, public physicstest::PhysicsFixture {};
+
+TEST_F(TriggerLifeTest, DestroyingWhatIsInATriggerDeliversTriggerExitWithIt) {
+    GameObject* zone = Box("Zone", {0.0f, 0.0f}, {4.0f, 4.0f}, RigidbodyType2D::Static);
+    zone->GetComponent<eng::Collider2D>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* ball = Box("Ball", {0.0f, 0.0f}, {0.5f, 0.5f});
+    ball->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    runtime.RunFrames(2);
+    ASSERT_EQ(zoneLog->Count("trigger-enter"), 1);
+    eng::Object::Destroy(ball);
+    runtime.RunFrame();
+    ASSERT_EQ(zoneLog->Count("trigger-exit"), 1);
+    EXPECT_EQ(zoneLog->entries.back().other, "Ball");
+    // Outside a frame too.
+    GameObject* second = Box("Second", {0.0f, 0.0f}, {0.5f, 0.5f});
+    second->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    runtime.RunFrames(2);
+    eng::Object::DestroyImmediate(second);
+    EXPECT_EQ(zoneLog->Count("trigger-exit"), 2);
+    runtime.RunFrames(2);
+    EXPECT_EQ(zoneLog->Count("trigger-exit"), 2);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
+}
+
+}  // namespace
