@@ -251,7 +251,7 @@ std::uint64_t RunStackScene(const std::string& replayPath) {
     eng::SceneManager::LoadScene("PhysicsStack");
     for (auto* rb : eng::GameObject::FindObjectsOfType<eng::Rigidbody2D>())
         rb->gameObject().AddComponent<Pusher>();
-    input.Play(eng::Replay::Load(replayPath));
+    if (!replayPath.empty()) input.Play(eng::Replay::Load(replayPath));
     runtime.RunFrames(600);
     // FNV-1a over the bits of every body's position and angle, in creation order.
     std::uint64_t hash = 1469598103934665603ULL;
@@ -279,6 +279,8 @@ TEST(DeterminismTest, SameSceneAndReplayTwiceGiveBitIdenticalBodies) {
     const std::uint64_t first = RunStackScene(replay);
     const std::uint64_t second = RunStackScene(replay);
     EXPECT_EQ(first, second);
+    // And the replay did reach the bodies: without it they end elsewhere.
+    EXPECT_NE(first, RunStackScene({}));
     EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
     EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
     EXPECT_EQ(log.Count(eng::LogSeverity::Warning), 0);
