@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/FollowBehaviour.h"
 #include "engine/scene/MotionProfile.h"
@@ -33,6 +34,7 @@ void EnsureBuiltInTypes() {
     // Every engine room's components, so any scene loads whatever subsystems are running.
     EnsureRenderTypes();
     EnsureAudioTypes();
+    EnsurePhysicsTypes();
 }
 
 }  // namespace eng
