@@ -28,7 +28,7 @@ ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
 }
 
 Uint8 Channel(float c) {
-    return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L));
+    return static_cast<Uint8>(std::clamp(c, 0.0f, 255.0f) + 0.5f);
 }
 
 SDL_Vertex ToSdl(const ClipVertex& c, float cellU, float cellV) {
