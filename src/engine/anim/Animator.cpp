@@ -319,7 +319,10 @@ bool Animator::FireEvents(double from, double to, bool loop, bool includeStart) 
 }
 
 void Animator::Advance(float seconds) {
-    if (!controller || !Bind() || state_ < 0 || stopped_) return;
+    if (!controller) return;
+    // A controller assigned straight to the field starts in its default state.
+    if (!Bind() || state_ < 0) Enter(controller->defaultState(), 0.0f);
+    if (stopped_) return;
     const AnimatorState& state = controller->states()[state_];
     const double rate = EffectiveSpeed();
     if (rate == 0.0 || !(seconds > 0.0f)) {
