@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Ref.h"
@@ -53,7 +54,7 @@ class Animator : public Behaviour {
     // animator's `speed` left out); 0 without a state or clip.
     float currentStateLength() const;
     // Seconds into the current pass of the clip.
-    float currentStateTime() const { return static_cast<float>(time_); }
+    float currentStateTime() const { return static_cast<float>(player_.time()); }
 
     // Runs `seconds` of this animator's clock (AnimatorSystem calls it each frame).
     void Advance(float seconds);
@@ -62,19 +63,9 @@ class Animator : public Behaviour {
     void OnDisable() override;
 
   private:
-    // Events of more passes than this in one frame (a tiny looping clip played fast) are
-    // fired for the last passes only.
-    static constexpr int MAX_PASSES_PER_ADVANCE = 64;
-
     bool Bind();
     void ResetRunState();
     void Enter(int state, float normalizedTime);
-    void ResolveTargets();
-    void ApplyPose();
-    // Fires the events between two times of the current state; false when an event
-    // changed the state or ended this animator.
-    bool FireEvents(double from, double to, bool loop, bool includeStart);
-    bool FireEvent(const AnimationEvent& event);
     void TakeTransitions(bool passEnded);
     bool Holds(const AnimatorTransition& transition, bool passEnded) const;
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* operation) const;
@@ -83,13 +74,9 @@ class Animator : public Behaviour {
     const AnimatorController* bound_ = nullptr;
     std::vector<bool> values_;  // per parameter
     int state_ = -1;
-    double time_ = 0.0;         // seconds into the clip, within [0, length]
-    bool firstAdvance_ = true;  // no time has passed since the state was entered
     bool stopped_ = false;
-    unsigned generation_ = 0;  // changes on every state entry
     bool registered_ = false;
-    std::vector<Ref<GameObject>> targets_;  // per curve of the current clip
-    std::vector<std::string> warned_;       // missing child paths already reported
+    ClipPlayer player_{*this, "Animator", [this] { return !stopped_; }};
 };
 
 void EnsureAnimTypes();
