@@ -11,26 +11,7 @@
 
 namespace eng {
 
-void EnsureAnimTypes() {
-    static const bool once = [] {
-        RegisterEnum<AnimatorUpdateMode>(
-            {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
-        TypeRegistry::Register<Animator, Behaviour>("Animator", [](TypeBuilder<Animator>& type) {
-            type.Field("controller", &Animator::controller)
-                .Field("speed", &Animator::speed)
-                .Field("updateMode", &Animator::updateMode)
-                .Method("StopPlayback", &Animator::StopPlayback);
-        });
-        return true;
-    }();
-    (void)once;
-}
-
 namespace {
-// Scene files name "Animator" as soon as this file is linked in (anything using an
-// animator links it); the system and the component call EnsureAnimTypes as well.
-[[maybe_unused]] const bool registeredAtStartUp = (EnsureAnimTypes(), true);
-
 const std::string kNoState;
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationPlayback.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Behaviour.h"
@@ -13,17 +14,13 @@
 
 namespace eng {
 
-// Normal follows the game clock (stops while timeScale is 0); UnscaledTime follows real
-// frame time, for menus that animate while the game is frozen.
-enum class AnimatorUpdateMode { Normal, UnscaledTime };
-
 // Plays an AnimatorController on its object: one state at a time, its clip posing the
 // object and its descendants, transitions taken on triggers, bools and clip ends. Advances
 // once a frame after routines and before LateUpdate (AnimatorSystem).
 //
 // In scene data: { "type": "Animator", "controller": "animations/demo/BobController",
 //                  "speed": 1, "updateMode": "Normal" }.
-class Animator : public Behaviour {
+class Animator : public Behaviour, public AnimationPlayback {
   public:
     std::shared_ptr<const AnimatorController> controller;
     // Times every state's own speed; 0 holds the pose, negative plays backwards.
@@ -56,8 +53,11 @@ class Animator : public Behaviour {
     // Seconds into the current pass of the clip.
     float currentStateTime() const { return static_cast<float>(player_.time()); }
 
-    // Runs `seconds` of this animator's clock (AnimatorSystem calls it each frame).
+    // Runs `seconds` of this animator's clock.
     void Advance(float seconds);
+    void AdvancePlayback(float scaled, float real) override {
+        Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? real : scaled);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/anim/AnimationPlayback.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
 #include "engine/core/ExceptionGuard.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -20,31 +22,32 @@ AnimatorSystem& AnimatorSystem::Get() {
     return runtime.AddSubsystem(std::make_unique<AnimatorSystem>());
 }
 
-void AnimatorSystem::Register(Animator& animator) {
-    animators_.emplace_back(&animator);
+void AnimatorSystem::Register(AnimationPlayback& playback) {
+    playbacks_.emplace_back(&playback);
 }
 
-void AnimatorSystem::Unregister(Animator& animator) {
-    for (Ref<Animator>& a : animators_) {
-        if (a == &animator) a.reset();
+void AnimatorSystem::Unregister(AnimationPlayback& playback) {
+    for (Ref<AnimationPlayback>& p : playbacks_) {
+        if (p == &playback) p.reset();
     }
-    if (!animating_) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    if (!animating_) std::erase_if(playbacks_, [](const Ref<AnimationPlayback>& p) { return !p; });
 }
 
 void AnimatorSystem::Animate() {
     const float scaled = Time::deltaTime();
     const float real = Time::unscaledDeltaTime();
     animating_ = true;
-    // Index loop: events may enable animators (appended, first run next frame) or end them.
-    const std::size_t count = animators_.size();
+    // Index loop over the ones there at the start: events may enable more (appended, first
+    // advanced next frame) or end some.
+    const std::size_t count = playbacks_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Animator* animator = animators_[i].get();
-        if (!animator || !animator->isActiveAndEnabled()) continue;
-        const float seconds = animator->updateMode == AnimatorUpdateMode::UnscaledTime ? real : scaled;
-        Guarded([&] { animator->Advance(seconds); }, "animator");
+        AnimationPlayback* playback = playbacks_[i].get();
+        auto* component = dynamic_cast<Component*>(playback);
+        if (!playback || !component || !component->isActiveAndEnabled()) continue;
+        Guarded([&] { playback->AdvancePlayback(scaled, real); }, "animation");
     }
     animating_ = false;
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    std::erase_if(playbacks_, [](const Ref<AnimationPlayback>& p) { return !p; });
 }
 
 }  // namespace eng

@@ -7,23 +7,23 @@
 
 namespace eng {
 
-class Animator;
+class AnimationPlayback;
 
-// Advances every enabled animator once a frame (step 7, with the tweens), in the order
-// they were enabled. Exceptions from an animator or its events are logged and the others
-// go on.
+// Advances every enabled animator and animation player once a frame (step 7, with the
+// tweens), in the order they were enabled. Exceptions from an animator or its events are logged and the
+// others go on.
 class AnimatorSystem : public ISubsystem {
   public:
     // The current runtime's animator system, added on first use.
     static AnimatorSystem& Get();
     AnimatorSystem();
 
-    void Register(Animator& animator);
-    void Unregister(Animator& animator);
+    void Register(AnimationPlayback& playback);
+    void Unregister(AnimationPlayback& playback);
     void Animate() override;
 
   private:
-    std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<AnimationPlayback>> playbacks_;
     bool animating_ = false;
 };
 
