@@ -280,3 +280,41 @@ TEST_F(BoundsTest, RenderersReportTheWorldBoxOfWhatTheyDraw) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+class TilingTest : public RenderFixture {};
+
+TEST_F(TilingTest, ARepeatedTextureLeavesNoCrackAlongTheSeamsBetweenRepeats) {
+    AddCamera();
+    auto tex = eng::Texture::Create(4, 4, "red");
+    SDL_FillRect(tex->surface(), nullptr, SDL_MapRGBA(tex->surface()->format, 255, 0, 0, 255));
+    GameObject* go = GameObject::Create("Tiled");
+    auto mesh = std::make_shared<eng::Mesh>();
+    // A fan of four triangles about an off-centre point, so seams cross shared edges.
+    mesh->SetVertices({{-4, 4, 0}, {4, 4, 0}, {4, -4, 0}, {-4, -4, 0}, {0.3f, -0.7f, 0}});
+    mesh->SetTriangles({4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0});
+    std::vector<eng::Vector2> uv;
+    for (const Vector3& v : mesh->vertices())
+        uv.push_back({v.x * 0.37f + 0.1f, v.y * 0.53f - 0.2f});  // about three by four repeats
+    mesh->SetUV(uv);
+    go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->material().mainTexture = tex;
+    Draw();
+    int cracks = 0;
+    SDL_Surface* px = renderer_->ReadPixels();
+    // Inside the square (x 88..232, y 18..162), two pixels in from its edges.
+    for (int y = 20; y < 160; ++y) {
+        for (int x = 90; x < 230; ++x) {
+            const auto* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
+            cracks += p[2] > 0 ? 1 : 0;
+        }
+    }
+    SDL_FreeSurface(px);
+    EXPECT_EQ(cracks, 0) << "background shows through between the pieces";
+}
+
+}  // namespace
+}  // namespace rendertest
