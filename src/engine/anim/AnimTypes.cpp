@@ -1,3 +1,5 @@
+#include "engine/anim/AnimTypes.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflect.h"

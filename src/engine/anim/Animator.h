@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationPlayback.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ClipPlayer.h"
@@ -78,8 +79,6 @@ class Animator : public Behaviour, public AnimationPlayback {
     bool registered_ = false;
     ClipPlayer player_{*this, "Animator", [this] { return !stopped_; }};
 };
-
-void EnsureAnimTypes();
 
 // The controller field in scene data: its asset path ("animations/demo/BobController") or null.
 template <>
