@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AnimFixture.h"
+#include "engine/anim/AnimJson.h"
 #include "engine/core/ReadContext.h"
 #include "engine/scene/SceneBuilder.h"
 
@@ -14,8 +16,26 @@ using eng::AnimatorController;
 
 class AnimationFilesTest : public AnimFixture {};
 
-TEST_F(AnimationFilesTest, TheDemoFilesLoad) {
-    // The shipped assets, not the private folder.
+TEST_F(AnimationFilesTest, EveryShippedFileLoads) {
+    // The shipped assets, not the private folder. Controllers are the files with "states".
+    const auto root = eng::Resources::AssetRoot() / "animations";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name =
+            "animations/" +
+            std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+        SCOPED_TRACE(name);
+        ++files;
+        const std::string text = eng::ReadAnimationFile(name + ".json");
+        if (text.find("\"states\"") != std::string::npos) {
+            EXPECT_NO_THROW(AnimatorController::Load(name));
+        } else {
+            EXPECT_NO_THROW(AnimationClip::Load(name));
+        }
+    }
+    EXPECT_GE(files, 4);
+
     auto controller = AnimatorController::Load("animations/demo/BobController");
     ASSERT_EQ(controller->states().size(), 3u);
     EXPECT_EQ(controller->states()[controller->defaultState()].name, "Idle");
