@@ -17,7 +17,9 @@ namespace eng {
 
 // Plays an AnimatorController on its object: one state at a time, its clip posing the
 // object and its descendants, transitions taken on triggers, bools and clip ends. Advances
-// once a frame after routines and before LateUpdate (AnimatorSystem).
+// once a frame after routines and before LateUpdate (AnimatorSystem). Disabled (or its
+// object deactivated), it forgets its state and parameters; enabled again, it starts over
+// in the default state.
 //
 // In scene data: { "type": "Animator", "controller": "animations/demo/BobController",
 //                  "speed": 1, "updateMode": "Normal" }.
