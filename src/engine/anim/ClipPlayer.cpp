@@ -99,11 +99,6 @@ bool ClipPlayer::ApplyPose() {
                 const std::vector<IColorTarget*> tints = target->GetComponents<IColorTarget>();
                 for (IColorTarget* tint : tints)
                     tint->SetColor(apply(tint->GetColor()));
-                // A sprite renderer that is not a colour target of its own is tinted directly.
-                if (SpriteRenderer* sprite = target->GetComponent<SpriteRenderer>();
-                    sprite && !dynamic_cast<IColorTarget*>(sprite)) {
-                    sprite->color = apply(sprite->color);
-                }
                 break;
             }
             case AnimatedProperty::Sprite:
