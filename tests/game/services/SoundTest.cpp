@@ -21,6 +21,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/MainThemeMusicPlayer.h"
 #include "game/services/MuteButtonBehaviour.h"
@@ -223,6 +224,27 @@ TEST_F(SoundTest, AClonedOwnerPlaysOnItsOwnSource) {
     EXPECT_EQ("sounds/One", copied->mainThemeSoundFX.soundFXPrefab.path);
     EXPECT_FALSE(copied->mainThemeSoundFX.initialized);
     EXPECT_EQ(copy->GetComponent<AudioSource>(), copied->mainThemeSoundFX.audioSource.get());
+}
+
+TEST_F(SoundTest, LevelDataNamesTheDefinitionAndAMissingOneIsAnError) {
+    const std::string scene = R"({"objects": [{"id": 1, "name": "MainThemeMusicPlayer", "components": [
+        {"type": "MainThemeMusicPlayer",
+         "mainThemeSoundFX": {"soundFXPrefab": "sounds/Loop", "disposeOfAudioSourceWhenDone": true}}]}]})";
+    const auto built = eng::SceneBuilder::BuildSceneFromText(scene, "scenes/Menu.json");
+    const auto* player = built.objects.at(0)->GetComponent<MainThemeMusicPlayer>();
+    EXPECT_EQ("sounds/Loop", player->mainThemeSoundFX.soundFXPrefab.path);
+    EXPECT_TRUE(player->mainThemeSoundFX.disposeOfAudioSourceWhenDone);
+
+    const std::string bad = R"({"objects": [{"id": 1, "components": [
+        {"type": "MainThemeMusicPlayer", "mainThemeSoundFX": {"soundFXPrefab": "sounds/Nope"}}]}]})";
+    try {
+        eng::SceneBuilder::BuildSceneFromText(bad, "scenes/Bad.json");
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        EXPECT_NE(std::string::npos, what.find("scenes/Bad.json")) << what;
+        EXPECT_NE(std::string::npos, what.find("soundFXPrefab")) << what;
+    }
 }
 
 TEST_F(SoundTest, MuteButtonTogglesTheListenerAndItsPicture) {
