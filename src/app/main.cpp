@@ -1,5 +1,5 @@
-// Icefall's command line. The window mode arrives with the engine's rendering; headless
-// runs load a scene and run frames on the virtual clock (1/60 s a frame).
+// Icefall's command line. With no flags the game opens its window; headless runs load a
+// scene and run frames on the virtual clock (1/60 s a frame), drawing into memory.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/RenderApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Resources.h"
@@ -17,7 +18,7 @@
 namespace {
 
 void PrintHelp() {
-    std::puts("Icefall " ICEFALL_VERSION
+    std::printf("Icefall " ICEFALL_VERSION
               " - slice blocks, share fractions, get the mammoth home.\n"
               "\n"
               "Usage: icefall [options]\n"
@@ -27,9 +28,12 @@ void PrintHelp() {
               "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
               "  --frames N        frames to run in headless mode (default 1)\n"
               "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
+              "%s"
               "\n"
               "Exit status: 0 when the run finished without errors, 1 when the scene could not be\n"
-              "loaded, 2 for a bad command line, 3 when errors or exceptions were logged.");
+              "loaded, 2 for a bad command line, 3 when errors or exceptions were logged (or the\n"
+              "screenshot was not written), 4 when no window could be opened.\n",
+              app::RenderOptionsHelp());
 }
 
 struct Options {
@@ -37,6 +41,7 @@ struct Options {
     std::string scene;
     int frames = 1;
     std::optional<std::string> assets;
+    app::RenderOptions render;
 };
 
 bool ParseCount(std::string_view text, int& out) {
@@ -60,19 +65,22 @@ int RunHeadless(const Options& options) {
     {
         eng::Runtime runtime;
         runtime.UseVirtualClock();
+        const int frames = app::FramesNeeded(options.frames, options.render);
         try {
+            app::AttachHeadlessRenderer(runtime, options.render, frames);
             eng::SceneManager::LoadScene(options.scene);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "icefall: %s\n", e.what());
             status = 1;
         }
         if (status == 0) {
-            runtime.RunFrames(options.frames);
+            runtime.RunFrames(frames);
+            if (!app::CheckScreenshot(runtime, options.render)) ++problems;
             std::size_t objects = 0;
             for (const auto* go : runtime.objects())
                 objects += go ? 1 : 0;
             std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n",
-                        options.frames, options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
+                        frames, options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
         }
     }
     eng::Log::Unsubscribe(subscription);
@@ -122,16 +130,14 @@ int main(int argc, char** argv) {
             auto v = value("--assets");
             if (!v) return 2;
             options.assets = std::string(*v);
+        } else if (const int taken = app::ParseRenderOption(argc, argv, i, options.render); taken != 0) {
+            if (taken < 0) return 2;
         } else {
             std::fprintf(stderr, "icefall: unknown option '%s' (try --help)\n", argv[i]);
             return 2;
         }
     }
     if (options.headless) return RunHeadless(options);
-    if (!options.scene.empty() || options.assets) {
-        std::fprintf(stderr, "icefall: the window mode is not built yet; add --headless\n");
-        return 2;
-    }
-    PrintHelp();
-    return 0;
+    if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
+    return app::RunWindow(options.scene.empty() ? app::FirstScene() : options.scene, options.render);
 }

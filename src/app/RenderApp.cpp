@@ -1,0 +1,130 @@
+#include "app/RenderApp.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/GameWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+namespace {
+
+bool ParsePositive(std::string_view text, int& out) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out > 0;
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    const auto x = text.find('x');
+    return x != std::string_view::npos && ParsePositive(text.substr(0, x), w) &&
+           ParsePositive(text.substr(x + 1), h) && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+const char* RenderOptionsHelp() {
+    return "  --screenshot FILE.png  write a PNG of one frame (the last one headless, frame 1 in a window)\n"
+           "  --at-frame N      the frame the screenshot shows (a window then closes)\n"
+           "  --size WxH        headless picture size in pixels (default 1280x720)\n";
+}
+
+int ParseRenderOption(int argc, char** argv, int& i, RenderOptions& out) {
+    const std::string_view arg = argv[i];
+    if (arg != "--screenshot" && arg != "--at-frame" && arg != "--size") return 0;
+    if (i + 1 >= argc) {
+        std::fprintf(stderr, "icefall: %s needs a value (try --help)\n", argv[i]);
+        return -1;
+    }
+    const std::string_view value = argv[++i];
+    if (arg == "--screenshot") {
+        out.screenshot = std::string(value);
+    } else if (arg == "--at-frame") {
+        int n = 0;
+        if (!ParsePositive(value, n)) {
+            std::fprintf(stderr, "icefall: --at-frame needs a frame number from 1, got '%s'\n", argv[i]);
+            return -1;
+        }
+        out.atFrame = n;
+    } else if (!ParseSize(value, out.width, out.height)) {
+        std::fprintf(stderr, "icefall: --size needs WIDTHxHEIGHT in pixels (up to 8192), got '%s'\n",
+                     argv[i]);
+        return -1;
+    }
+    return 1;
+}
+
+int FramesNeeded(int frames, const RenderOptions& options) {
+    return options.screenshot && options.atFrame && *options.atFrame > frames ? *options.atFrame : frames;
+}
+
+void AttachHeadlessRenderer(eng::Runtime& runtime, const RenderOptions& options, int frames) {
+    auto& renderer = runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(options.width, options.height));
+    // Without --at-frame the picture is of the last frame.
+    if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, options.atFrame.value_or(frames));
+}
+
+bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options) {
+    if (!options.screenshot) return true;
+    const auto* renderer = runtime.GetSubsystem<eng::RenderSystem>();
+    if (renderer && renderer->screenshotTaken()) return true;
+    std::fprintf(stderr, "icefall: the screenshot %s was not written\n", options.screenshot->c_str());
+    return false;
+}
+
+std::string FirstScene() {
+    return eng::Resources::HasScene("LoadingScreen") ? "LoadingScreen" : "RenderDemo";
+}
+
+int RunWindow(const std::string& scene, const RenderOptions& options) {
+    std::optional<eng::GameWindow> window;
+    try {
+        window.emplace("Icefall");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "icefall: %s\n", e.what());
+        return 4;
+    }
+    int status = 0;
+    {
+        eng::Runtime runtime;
+        runtime.UseRealClock();
+        auto& renderer = runtime.AddSubsystem(std::make_unique<eng::RenderSystem>(window->renderer()));
+        const int atFrame = options.atFrame.value_or(1);
+        if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, atFrame);
+        try {
+            eng::SceneManager::LoadScene(scene);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "icefall: %s\n", e.what());
+            return 1;
+        }
+        // Vsync paces the loop at the display's rate; without it, wait out the frame.
+        const Uint64 frameTicks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(window->refreshRate());
+        while (!window->quitRequested()) {
+            const Uint64 started = SDL_GetPerformanceCounter();
+            window->PollEvents();
+            if (window->quitRequested()) break;
+            runtime.RunFrame();
+            if (options.screenshot && renderer.screenshotTaken()) break;
+            const Uint64 spent = SDL_GetPerformanceCounter() - started;
+            if (spent < frameTicks) {
+                const Uint64 ms = (frameTicks - spent) * 1000 / SDL_GetPerformanceFrequency();
+                if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+            }
+        }
+        if (!CheckScreenshot(runtime, options)) status = 3;
+    }
+    window.reset();
+    // Everything SDL opened (the display connection, D-Bus) goes before the process ends.
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace app

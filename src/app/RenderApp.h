@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace eng {
+class Runtime;
+}
+
+namespace app {
+
+// The command line's drawing options.
+struct RenderOptions {
+    std::optional<std::string> screenshot;
+    std::optional<int> atFrame;
+    int width = 1280;  // headless target size
+    int height = 720;
+};
+
+// Reads argv[i] (and its value) when it is a drawing option: 1 when taken, 0 when not
+// ours, -1 after printing what was wrong with it.
+int ParseRenderOption(int argc, char** argv, int& i, RenderOptions& out);
+const char* RenderOptionsHelp();
+
+// Headless drawing: the software renderer on an in-memory target, and the screenshot.
+void AttachHeadlessRenderer(eng::Runtime& runtime, const RenderOptions& options, int frames);
+// Frames a headless run needs so the screenshot's frame is reached.
+int FramesNeeded(int frames, const RenderOptions& options);
+// False (with a message) when a screenshot was asked for and not written.
+bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options);
+
+// The scene a plain `icefall` starts with: "LoadingScreen" once the game has one, else
+// the rendering demo.
+std::string FirstScene();
+
+// The window mode: opens the window, loads `scene`, runs frames at the display's rate
+// until the window is closed, or until the screenshot is written when one is asked for.
+// Returns the exit status (0 fine, 1 scene not loaded, 4 no window could be opened).
+int RunWindow(const std::string& scene, const RenderOptions& options);
+
+}  // namespace app

@@ -1,0 +1,201 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+// A vertex with float colour, for clipping.
+struct ClipVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+ClipVertex ToClip(const SDL_Vertex& s) {
+    return {s.position.x,
+            s.position.y,
+            s.tex_coord.x,
+            s.tex_coord.y,
+            static_cast<float>(s.color.r),
+            static_cast<float>(s.color.g),
+            static_cast<float>(s.color.b),
+            static_cast<float>(s.color.a)};
+}
+
+ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
+    return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t,
+            p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+}
+
+Uint8 Channel(float c) {
+    return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L));
+}
+
+SDL_Vertex ToSdl(const ClipVertex& c, float cellU, float cellV) {
+    SDL_Vertex s;
+    s.position = {c.x, c.y};
+    s.color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    s.tex_coord = {std::clamp(c.u - cellU, 0.0f, 1.0f), std::clamp(c.v - cellV, 0.0f, 1.0f)};
+    return s;
+}
+
+constexpr int kMaxClip = 12;
+
+// Keeps the part of `in` where sign * (coordinate - bound) >= 0; axis 0 is u, 1 is v.
+int ClipPlane(const ClipVertex* in, int n, ClipVertex* out, int axis, float bound, float sign) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& p = in[i];
+        const ClipVertex& q = in[(i + 1) % n];
+        const float dp = sign * ((axis == 0 ? p.u : p.v) - bound);
+        const float dq = sign * ((axis == 0 ? q.u : q.v) - bound);
+        if (dp >= 0.0f) out[m++] = p;
+        if ((dp >= 0.0f) != (dq >= 0.0f) && m < kMaxClip) out[m++] = Mix(p, q, dp / (dp - dq));
+        if (m >= kMaxClip) break;
+    }
+    return m;
+}
+
+}  // namespace
+
+void DrawList::Clear() {
+    vertices_.clear();
+    indices_.clear();
+    items_.clear();
+    open_ = false;
+    outVertices_.clear();
+    outIndices_.clear();
+    batches_.clear();
+}
+
+void DrawList::SetClip(float x, float y, float width, float height) {
+    clipX0_ = x;
+    clipY0_ = y;
+    clipX1_ = x + width;
+    clipY1_ = y + height;
+}
+
+void DrawList::BeginItem(int layer, int order, float depth, const Texture* texture) {
+    if (open_) EndItem();
+    open_ = true;
+    items_.push_back({layer, order, depth, static_cast<std::uint32_t>(items_.size()), texture,
+                      static_cast<std::uint32_t>(vertices_.size()), 0,
+                      static_cast<std::uint32_t>(indices_.size()), 0});
+}
+
+int DrawList::AddVertex(const SDL_Vertex& v) {
+    vertices_.push_back(v);
+    return static_cast<int>(vertices_.size() - items_.back().firstVertex - 1);
+}
+
+void DrawList::AddTriangle(int a, int b, int c) {
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+}
+
+void DrawList::AddTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float uMin = std::min({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
+    const float uMax = std::max({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
+    const float vMin = std::min({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
+    const float vMax = std::max({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
+    const float i0 = std::floor(uMin);
+    const float j0 = std::floor(vMin);
+    // A triangle spanning exactly one repeat (0..1, or 2..3) stays whole.
+    const float i1 = std::max(i0 + 1.0f, std::ceil(uMax));
+    const float j1 = std::max(j0 + 1.0f, std::ceil(vMax));
+    const ClipVertex tri[3] = {ToClip(a), ToClip(b), ToClip(c)};
+    if (i1 - i0 == 1.0f && j1 - j0 == 1.0f) {
+        const int base = AddVertex(ToSdl(tri[0], i0, j0));
+        AddVertex(ToSdl(tri[1], i0, j0));
+        AddVertex(ToSdl(tri[2], i0, j0));
+        AddTriangle(base, base + 1, base + 2);
+        return;
+    }
+    if (!std::isfinite(i1 - i0) || !std::isfinite(j1 - j0) ||
+        (i1 - i0) * (j1 - j0) > static_cast<float>(MAX_TILES_PER_TRIANGLE)) {
+        const int base = AddVertex(ToSdl(tri[0], 0.0f, 0.0f));
+        AddVertex(ToSdl(tri[1], 0.0f, 0.0f));
+        AddVertex(ToSdl(tri[2], 0.0f, 0.0f));
+        AddTriangle(base, base + 1, base + 2);
+        return;
+    }
+    ClipVertex bufA[kMaxClip];
+    ClipVertex bufB[kMaxClip];
+    for (float j = j0; j < j1; j += 1.0f) {
+        for (float i = i0; i < i1; i += 1.0f) {
+            int n = ClipPlane(tri, 3, bufA, 0, i, 1.0f);
+            n = ClipPlane(bufA, n, bufB, 0, i + 1.0f, -1.0f);
+            n = ClipPlane(bufB, n, bufA, 1, j, 1.0f);
+            n = ClipPlane(bufA, n, bufB, 1, j + 1.0f, -1.0f);
+            if (n < 3) continue;
+            const int base = AddVertex(ToSdl(bufB[0], i, j));
+            for (int k = 1; k < n; ++k)
+                AddVertex(ToSdl(bufB[k], i, j));
+            for (int k = 1; k + 1 < n; ++k)
+                AddTriangle(base, base + k, base + k + 1);
+        }
+    }
+}
+
+void DrawList::EndItem() {
+    if (!open_) return;
+    open_ = false;
+    Item& item = items_.back();
+    item.vertexCount = static_cast<std::uint32_t>(vertices_.size() - item.firstVertex);
+    item.indexCount = static_cast<std::uint32_t>(indices_.size() - item.firstIndex);
+    bool visible = item.indexCount > 0;
+    if (visible) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (std::uint32_t k = item.firstVertex; k < item.firstVertex + item.vertexCount; ++k) {
+            const SDL_FPoint& p = vertices_[k].position;
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        visible = x1 >= clipX0_ && x0 <= clipX1_ && y1 >= clipY0_ && y0 <= clipY1_;
+    }
+    if (!visible) {
+        vertices_.resize(item.firstVertex);
+        indices_.resize(item.firstIndex);
+        items_.pop_back();
+    }
+}
+
+void DrawList::Finish() {
+    if (open_) EndItem();
+    order_.resize(items_.size());
+    for (std::uint32_t k = 0; k < order_.size(); ++k)
+        order_[k] = k;
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t l, std::uint32_t r) {
+        const Item& a = items_[l];
+        const Item& b = items_[r];
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+    outVertices_.clear();
+    outIndices_.clear();
+    batches_.clear();
+    outVertices_.reserve(vertices_.size());
+    outIndices_.reserve(indices_.size());
+    for (std::uint32_t k : order_) {
+        const Item& item = items_[k];
+        if (batches_.empty() || batches_.back().texture != item.texture) {
+            batches_.push_back({item.texture, static_cast<int>(outVertices_.size()), 0,
+                                static_cast<int>(outIndices_.size()), 0});
+        }
+        Batch& batch = batches_.back();
+        const int base = static_cast<int>(outVertices_.size()) - batch.firstVertex;
+        outVertices_.insert(outVertices_.end(), vertices_.begin() + item.firstVertex,
+                            vertices_.begin() + item.firstVertex + item.vertexCount);
+        for (std::uint32_t i = item.firstIndex; i < item.firstIndex + item.indexCount; ++i)
+            outIndices_.push_back(indices_[i] + base);
+        batch.vertexCount += static_cast<int>(item.vertexCount);
+        batch.indexCount += static_cast<int>(item.indexCount);
+    }
+}
+
+}  // namespace eng

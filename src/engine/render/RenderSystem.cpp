@@ -1,0 +1,237 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/render/internal/RenderMath.h"
+
+namespace eng {
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
+    if (width < 1 || height < 1) throw std::invalid_argument("The headless target needs a positive size");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target)
+        throw std::runtime_error(std::string("Cannot create the headless target: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        SDL_FreeSurface(target);
+        throw std::runtime_error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+    }
+    return std::unique_ptr<RenderSystem>(new RenderSystem(renderer, target));
+}
+
+RenderSystem::RenderSystem(SDL_Renderer* windowRenderer) : RenderSystem(windowRenderer, nullptr) {}
+
+RenderSystem::RenderSystem(SDL_Renderer* renderer, SDL_Surface* ownedTarget)
+    : renderer_(renderer), target_(ownedTarget), ownsRenderer_(ownedTarget != nullptr) {
+    if (!renderer_) throw std::invalid_argument("RenderSystem needs a renderer");
+    EnsureRenderTypes();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    Screen::SetSize(std::max(width_, 1), std::max(height_, 1));
+}
+
+RenderSystem::~RenderSystem() {
+    for (auto& [id, entry] : textures_)
+        SDL_DestroyTexture(entry.texture);
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+void RenderSystem::Render() {
+    DrawFrame();
+    const std::int64_t frame = Time::frameCount();
+    if (screenshotFile_ && !screenshotTaken_ && frame >= screenshotFrame_) {
+        try {
+            SaveScreenshot(*screenshotFile_);
+            screenshotTaken_ = true;
+            Log::Debug("Screenshot of frame " + std::to_string(frame) + " written to " +
+                       screenshotFile_->string());
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+            screenshotFile_.reset();
+        }
+    }
+    if (!target_) SDL_RenderPresent(renderer_);
+}
+
+void RenderSystem::ScreenshotAtFrame(std::filesystem::path file, std::int64_t frame) {
+    screenshotFile_ = std::move(file);
+    screenshotFrame_ = frame;
+    screenshotTaken_ = false;
+}
+
+void RenderSystem::BuildDrawList(const Camera& camera, int targetWidth, int targetHeight, DrawList& list) {
+    list.Clear();
+    const CameraView view = camera.ViewFor(targetWidth, targetHeight);
+    if (view.viewWidth <= 0.0f || view.viewHeight <= 0.0f) return;
+    list.SetClip(view.viewX, view.viewY, view.viewWidth, view.viewHeight);
+    for (Renderer* r : GameObject::FindObjectsOfType<Renderer>()) {
+        if (!r->enabled()) continue;
+        const int layer = r->gameObject().layer;
+        if (layer >= 0 && layer < 32 && !(view.cullingMask & (1 << layer))) continue;
+        r->Emit(list, view);
+    }
+    list.Finish();
+}
+
+SDL_Texture* RenderSystem::Upload(const Texture& texture) {
+    if (failedUploads_.count(texture.id())) return nullptr;
+    Uploaded& entry = textures_[texture.id()];
+    if (entry.texture && entry.version == texture.version()) return entry.texture;
+    SDL_Surface* s = texture.surface();
+    if (entry.texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+        if (w != s->w || h != s->h) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+    }
+    if (!entry.texture) {
+        entry.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+        if (!entry.texture) {
+            textures_.erase(texture.id());
+            failedUploads_.emplace(texture.id(), texture.weak_from_this());
+            Log::Error("Cannot upload texture " + texture.name() + " (" + std::to_string(s->w) + "x" +
+                       std::to_string(s->h) + "): " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        entry.source = texture.weak_from_this();
+    }
+    SDL_LockSurface(s);
+    SDL_UpdateTexture(entry.texture, nullptr, s->pixels, s->pitch);
+    SDL_UnlockSurface(s);
+    entry.version = texture.version();
+    return entry.texture;
+}
+
+void RenderSystem::SweepTextures() {
+    std::erase_if(failedUploads_, [](const auto& entry) { return entry.second.expired(); });
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystem::Clear(const Camera& camera, const CameraView& view) {
+    const SDL_Rect area{static_cast<int>(std::lround(view.viewX)), static_cast<int>(std::lround(view.viewY)),
+                        static_cast<int>(std::lround(view.viewWidth)),
+                        static_cast<int>(std::lround(view.viewHeight))};
+    if (camera.clearFlags == CameraClearFlags::Nothing) return;
+    const Material* sky = camera.clearFlags == CameraClearFlags::Skybox ? camera.skybox.get() : nullptr;
+    if (sky && sky->mainTexture) {
+        SDL_Texture* t = Upload(*sky->mainTexture);
+        if (t) {
+            const SDL_Color c = ToSdlColor(sky->color);
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, t, nullptr, &area);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            return;
+        }
+    }
+    const SDL_Color c = ToSdlColor(sky ? sky->color : camera.backgroundColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderSystem::DrawCamera(const Camera& camera) {
+    const CameraView view = camera.ViewFor(width_, height_);
+    if (view.viewWidth <= 0.0f || view.viewHeight <= 0.0f) return;
+    Clear(camera, view);
+    BuildDrawList(camera, width_, height_, list_);
+    const SDL_Rect clip{static_cast<int>(std::lround(view.viewX)), static_cast<int>(std::lround(view.viewY)),
+                        static_cast<int>(std::lround(view.viewWidth)),
+                        static_cast<int>(std::lround(view.viewHeight))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const auto& vertices = list_.vertices();
+    const auto& indices = list_.indices();
+    for (const DrawList::Batch& b : list_.batches()) {
+        SDL_Texture* t = b.texture ? Upload(*b.texture) : nullptr;
+        if (b.texture && !t) continue;
+        if (SDL_RenderGeometry(renderer_, t, vertices.data() + b.firstVertex, b.vertexCount,
+                               indices.data() + b.firstIndex, b.indexCount) != 0) {
+            Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+        }
+        ++geometryCalls_;
+    }
+    trianglesDrawn_ += list_.triangleCount();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderSystem::DrawFrame() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+        width_ = w;
+        height_ = h;
+    }
+    if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_, Screen::pixelScale());
+    geometryCalls_ = 0;
+    trianglesDrawn_ = 0;
+    // Outside every viewport (letterbox bars) the picture is black.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    std::vector<Camera*> cameras;
+    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
+        if (c->enabled()) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* c : cameras)
+        DrawCamera(*c);
+    if (++framesDrawn_ % 120 == 0) {
+        Font::Trim(Time::frameCount());
+        SweepTextures();
+    }
+}
+
+SDL_Surface* RenderSystem::ReadPixels() const {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) throw std::runtime_error(std::string("Cannot allocate the screenshot: ") + SDL_GetError());
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        throw std::runtime_error(std::string("Cannot read the frame's pixels: ") + SDL_GetError());
+    }
+    // A screenshot is opaque whatever alpha the target kept.
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            row[x * 4 + 3] = 255;
+    }
+    return s;
+}
+
+void RenderSystem::SaveScreenshot(const std::filesystem::path& file) const {
+    SDL_Surface* s = ReadPixels();
+    const int rc = IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) throw std::runtime_error("Cannot write screenshot " + file.string() + ": " + IMG_GetError());
+}
+
+}  // namespace eng

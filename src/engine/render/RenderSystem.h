@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ISubsystem.h"
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+class Camera;
+class Texture;
+
+// Draws every enabled camera's view at step 9 of the frame over an SDL_Renderer: the
+// renderers add projected triangles to a draw list, which is sorted and batched, and each
+// batch is one SDL_RenderGeometry call. Headless runs draw with SDL's software renderer
+// into a surface in memory, which gives the same bytes on every run.
+class RenderSystem : public ISubsystem {
+  public:
+    // Software renderer on a `width` x `height` surface. std::runtime_error when SDL fails.
+    static std::unique_ptr<RenderSystem> CreateHeadless(int width, int height);
+    // Draws through a renderer someone else owns (the window); presents after each frame.
+    explicit RenderSystem(SDL_Renderer* windowRenderer);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void Render() override;
+    // Draws one frame now (Render calls it).
+    void DrawFrame();
+
+    // Every enabled renderer on an active object the camera sees, sorted and batched.
+    static void BuildDrawList(const Camera& camera, int targetWidth, int targetHeight, DrawList& list);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // SDL_RenderGeometry calls made for the last frame (all cameras).
+    int geometryCalls() const { return geometryCalls_; }
+    std::size_t trianglesDrawn() const { return trianglesDrawn_; }
+
+    // The last frame's pixels as a new RGBA32 surface (the caller frees it); call before
+    // the next frame starts drawing. std::runtime_error when they cannot be read.
+    SDL_Surface* ReadPixels() const;
+    // Writes the last frame as a PNG. std::runtime_error naming the file on failure.
+    void SaveScreenshot(const std::filesystem::path& file) const;
+    // Writes a PNG of frame `frame` (Time::frameCount) as soon as it is drawn; a failure is
+    // logged as an error naming the file.
+    void ScreenshotAtFrame(std::filesystem::path file, std::int64_t frame);
+    bool screenshotTaken() const { return screenshotTaken_; }
+
+  private:
+    RenderSystem(SDL_Renderer* renderer, SDL_Surface* ownedTarget);
+    SDL_Texture* Upload(const Texture& texture);
+    void SweepTextures();
+    void DrawCamera(const Camera& camera);
+    void Clear(const Camera& camera, const struct CameraView& view);
+
+    struct Uploaded {
+        std::weak_ptr<const Texture> source;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+    };
+    SDL_Renderer* renderer_;
+    SDL_Surface* target_;  // headless only
+    bool ownsRenderer_;
+    int width_ = 0;
+    int height_ = 0;
+    DrawList list_;
+    std::unordered_map<std::uint64_t, Uploaded> textures_;
+    std::unordered_map<std::uint64_t, std::weak_ptr<const Texture>> failedUploads_;  // logged once
+    int geometryCalls_ = 0;
+    std::size_t trianglesDrawn_ = 0;
+    std::int64_t framesDrawn_ = 0;
+    std::optional<std::filesystem::path> screenshotFile_;
+    std::int64_t screenshotFrame_ = 0;
+    bool screenshotTaken_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Vector2.h"
+
+namespace eng {
+
+// The pixel size of what is being drawn to: the window's drawable area (physical pixels on
+// high-DPI screens) or the headless target. Screen points are in these pixels with the
+// origin at the lower-left corner and y up, the way the game's code reads them; SDL's
+// window coordinates (y down, logical points) are converted by the input layer.
+class Screen {
+  public:
+    static int width();
+    static int height();
+    // Window points to drawable pixels (2 on a typical high-DPI display, 1 otherwise).
+    static float pixelScale();
+    // SDL's window coordinates (logical points from the top-left, y down) to screen pixels
+    // (from the lower-left, y up): the conversion the input layer applies to mouse events.
+    static Vector2 FromWindowPoint(float x, float y);
+    // SDL's touch coordinates (0..1 over the window, y down) to screen pixels.
+    static Vector2 FromTouchPoint(float x, float y);
+    // Set by whoever owns the render target; sizes below 1 are refused (std::invalid_argument).
+    static void SetSize(int width, int height, float pixelScale = 1.0f);
+};
+
+}  // namespace eng

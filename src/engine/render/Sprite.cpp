@@ -1,0 +1,143 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+
+namespace eng {
+namespace {
+
+std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
+    return cache;
+}
+
+// The sprite's file: the path as given when it has an extension, else .svg then .png.
+std::filesystem::path FindImage(std::string_view assetPath) {
+    const std::filesystem::path given(assetPath);
+    if (given.has_extension()) {
+        if (auto p = Resources::Find(assetPath)) return *p;
+    } else {
+        for (const char* ext : {".svg", ".png"}) {
+            if (auto p = Resources::Find(std::string(assetPath) + ext)) return *p;
+        }
+    }
+    throw AssetNotFoundError("Sprite not found: " + std::string(assetPath) +
+                                 " (looked for .svg and .png under " + Resources::AssetRoot().string() + ")",
+                             std::string(assetPath));
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Load(std::string_view assetPath, float pixelsPerUnit, Vector2 pivot) {
+    if (!(pixelsPerUnit > 0.0f)) {
+        throw std::invalid_argument("Sprite " + std::string(assetPath) + ": pixelsPerUnit must be positive");
+    }
+    const std::string key = std::string(assetPath) + "|" + std::to_string(pixelsPerUnit) + "|" +
+                            std::to_string(pivot.x) + "," + std::to_string(pivot.y);
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+
+    const std::filesystem::path file = FindImage(assetPath);
+    std::shared_ptr<Sprite> sprite(new Sprite());
+    sprite->name_ = file.stem().string();
+    sprite->path_ = std::string(assetPath);
+    sprite->pixelsPerUnit_ = pixelsPerUnit;
+    sprite->pivot_ = pivot;
+    if (file.extension() == ".svg") {
+        sprite->svg_ = SvgImage::Read(file);
+        sprite->pixelSize_ = {static_cast<float>(sprite->svg_->width()),
+                              static_cast<float>(sprite->svg_->height())};
+    } else {
+        sprite->texture_ = Texture::Load(file);
+        sprite->pixelSize_ = {static_cast<float>(sprite->texture_->width()),
+                              static_cast<float>(sprite->texture_->height())};
+    }
+    Cache().emplace(key, sprite);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit, Vector2 pivot,
+                                       std::string name) {
+    if (!texture) throw std::invalid_argument("Sprite::Create needs a texture");
+    if (!(pixelsPerUnit > 0.0f))
+        throw std::invalid_argument("Sprite " + name + ": pixelsPerUnit must be positive");
+    std::shared_ptr<Sprite> sprite(new Sprite());
+    sprite->name_ = name.empty() ? texture->name() : std::move(name);
+    sprite->pixelsPerUnit_ = pixelsPerUnit;
+    sprite->pivot_ = pivot;
+    sprite->pixelSize_ = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    sprite->texture_ = std::move(texture);
+    return sprite;
+}
+
+void Sprite::ClearCache() {
+    Cache().clear();
+}
+
+Bounds Sprite::bounds() const {
+    const Vector2 size = worldSize();
+    return {{(0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f},
+            {0.5f * size.x, 0.5f * size.y, 0.0f}};
+}
+
+int Sprite::RasterHeightFor(float screenPixelHeight) {
+    const int h = static_cast<int>(std::ceil(std::max(1.0f, screenPixelHeight)));
+    if (h <= 16) return 16;
+    // Round up to a step of 1/8 of the power of two below: at most 12.5 % oversized.
+    int step = 1;
+    while (step * 16 <= h)
+        step *= 2;
+    const int rounded = (h + step - 1) / step * step;
+    return std::min(rounded, MAX_RASTER_HEIGHT);
+}
+
+Texture& Sprite::TextureFor(float screenPixelHeight) {
+    if (texture_) return *texture_;
+    const int height = RasterHeightFor(screenPixelHeight);
+    if (auto it = rasters_.find(height); it != rasters_.end()) return *it->second;
+    // Keep a few sizes: a sprite tweened between two sizes must not rasterise every frame.
+    constexpr std::size_t kKeep = 4;
+    if (rasters_.size() >= kKeep) rasters_.erase(rasters_.begin());
+    auto texture = Texture::FromSurface(svg_->Rasterise(height), path_ + "@" + std::to_string(height));
+    return *rasters_.emplace(height, std::move(texture)).first->second;
+}
+
+void FieldTraits<std::shared_ptr<Sprite>>::Read(const nlohmann::json& value, std::shared_ptr<Sprite>& out,
+                                                ReadContext& ctx) {
+    out.reset();
+    if (value.is_null()) return;
+    std::string path;
+    float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
+    Vector2 pivot{0.5f, 0.5f};
+    if (value.is_string()) {
+        path = value.get<std::string>();
+    } else if (value.is_object()) {
+        for (const auto& [key, v] : value.items()) {
+            PathScope at(ctx, key);
+            if (key == "path") {
+                FieldTraits<std::string>::Read(v, path, ctx);
+            } else if (key == "pixelsPerUnit") {
+                FieldTraits<float>::Read(v, ppu, ctx);
+                if (!(ppu > 0.0f)) ctx.Fail("pixelsPerUnit must be positive");
+            } else if (key == "pivot") {
+                FieldTraits<Vector2>::Read(v, pivot, ctx);
+            } else {
+                ctx.Fail("unknown sprite field (one of: path, pixelsPerUnit, pivot)");
+            }
+        }
+        if (path.empty()) ctx.Fail("a sprite needs a \"path\"");
+    } else {
+        ctx.Fail(std::string("expected a sprite path or {\"path\": ...}, got ") + JsonKindName(value));
+    }
+    try {
+        out = Sprite::Load(path, ppu, pivot);
+    } catch (const std::exception& e) {
+        ctx.Fail(e.what());
+    }
+}
+
+}  // namespace eng

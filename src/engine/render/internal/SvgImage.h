@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct SDL_Surface;
+
+namespace eng {
+
+// An SVG drawing kept as text so it can be rasterised again at whatever pixel size the
+// screen needs (SDL_image's IMG_LoadSizedSVG_RW).
+class SvgImage {
+  public:
+    // std::runtime_error naming the file when it cannot be read or parsed.
+    static SvgImage Read(const std::filesystem::path& file);
+    // The drawing's own size in pixels (its width/height or viewBox).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // A new RGBA surface `pixelHeight` tall (at least 1 pixel), width keeping the aspect.
+    SDL_Surface* Rasterise(int pixelHeight) const;
+    const std::string& file() const { return file_; }
+
+  private:
+    std::string file_;
+    std::string text_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace eng
