@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "EngineWiring.h"
 #include "app/RenderApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -27,6 +28,7 @@ void PrintHelp() {
               "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
               "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
               "  --frames N        frames to run in headless mode (default 1)\n"
+              "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
               "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
               "%s"
               "\n"
@@ -42,6 +44,7 @@ struct Options {
     int frames = 1;
     std::optional<std::string> assets;
     app::RenderOptions render;
+    std::string replay;
 };
 
 bool ParseCount(std::string_view text, int& out) {
@@ -66,9 +69,12 @@ int RunHeadless(const Options& options) {
         eng::Runtime runtime;
         runtime.UseVirtualClock();
         const int frames = app::FramesNeeded(options.frames, options.render);
+        if (!InstallPhysicsAndInput(runtime, options.replay)) status = 1;
         try {
-            app::AttachHeadlessRenderer(runtime, options.render, frames);
-            eng::SceneManager::LoadScene(options.scene);
+            if (status == 0) {
+                app::AttachHeadlessRenderer(runtime, options.render, frames);
+                eng::SceneManager::LoadScene(options.scene);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "icefall: %s\n", e.what());
             status = 1;
@@ -126,6 +132,10 @@ int main(int argc, char** argv) {
                              static_cast<int>(v->size()), v->data());
                 return 2;
             }
+        } else if (arg == "--replay") {
+            auto v = value("--replay");
+            if (!v) return 2;
+            options.replay = std::string(*v);
         } else if (arg == "--assets") {
             auto v = value("--assets");
             if (!v) return 2;

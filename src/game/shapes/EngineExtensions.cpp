@@ -35,4 +35,9 @@ void EngineExtensions::ComputeMass(const std::vector<eng::Vector2>& vertices, b2
     massData.I = inertia * density;
 }
 
+void EngineExtensions::ComputeMass(const eng::PolygonCollider2D* collider, b2MassData& massData,
+                                   float density) {
+    ComputeMass(collider ? collider->points() : std::vector<eng::Vector2>{}, massData, density);
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "game/shapes/b2MassData.h"
 
 namespace game {
@@ -14,6 +15,10 @@ class EngineExtensions {
     // `I` is about the local origin; `center` is right for either winding. Exactly two points
     // give their midpoint and zero mass; an empty list gives a NaN centre.
     static void ComputeMass(const std::vector<eng::Vector2>& vertices, b2MassData& massData, float density);
+    // The same on the collider's outline (its path 0, in the object's local frame); a
+    // missing collider, or one with no path, gives the empty-list result. A pointer, so
+    // that braced vertex lists still pick the overload above.
+    static void ComputeMass(const eng::PolygonCollider2D* collider, b2MassData& massData, float density);
 };
 
 }  // namespace game

@@ -1,0 +1,131 @@
+// 200 dynamic boxes on a floor, stepped at 1/60 s through our wrapper (a Runtime with
+// Rigidbody2D and BoxCollider2D objects; each step syncs transforms, steps Box2D and
+// dispatches contacts) and through a bare Box2D world built the same way. Both settle
+// for 120 steps first, then 60 timed steps run. Ours / raw is the ratio of the first two
+// benchmarks' times; the target is at most 1.15.
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+constexpr int kBoxes = 200;
+constexpr int kColumns = 20;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kSettle = 120;
+
+float BoxX(int i) {
+    return -10.0f + static_cast<float>(i % kColumns) * 1.05f;
+}
+float BoxY(int i) {
+    return 0.5f + static_cast<float>(i / kColumns) * 1.02f;
+}
+
+struct OurWorld {
+    eng::Runtime runtime;
+    eng::Physics2D* physics = nullptr;
+    OurWorld() {
+        runtime.UseVirtualClock();
+        physics = &eng::Physics2D::Of(runtime);
+        eng::GameObject* floor = eng::GameObject::Create("Floor");
+        floor->transform().localPosition = {0.0f, -0.5f, 0.0f};
+        floor->AddComponent<eng::BoxCollider2D>()->SetSize({60.0f, 1.0f});
+        for (int i = 0; i < kBoxes; ++i) {
+            eng::GameObject* box = eng::GameObject::Create("Box");
+            box->transform().localPosition = {BoxX(i), BoxY(i), 0.0f};
+            box->AddComponent<eng::Rigidbody2D>();
+            box->AddComponent<eng::BoxCollider2D>();
+        }
+    }
+    void Step() {
+        physics->FixedStep(kStep);
+        physics->DispatchContacts();
+    }
+};
+
+struct RawWorld {
+    b2World world{b2Vec2(0.0f, eng::Physics2D::GRAVITY)};
+    RawWorld() {
+        b2BodyDef fd;
+        fd.position.Set(0.0f, -0.5f);
+        const b2Vec2 floorCorners[4] = {{-30.0f, -0.5f}, {30.0f, -0.5f}, {30.0f, 0.5f}, {-30.0f, 0.5f}};
+        b2PolygonShape floorShape;
+        floorShape.Set(floorCorners, 4);
+        b2FixtureDef floorDef;
+        floorDef.shape = &floorShape;
+        floorDef.friction = 0.4f;
+        world.CreateBody(&fd)->CreateFixture(&floorDef);
+        for (int i = 0; i < kBoxes; ++i) {
+            b2BodyDef bd;
+            bd.type = b2_dynamicBody;
+            bd.position.Set(BoxX(i), BoxY(i));
+            bd.angularDamping = 0.05f;
+            // The outline a BoxCollider2D hands Box2D, in the same order.
+            const b2Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            b2PolygonShape shape;
+            shape.Set(corners, 4);
+            b2FixtureDef def;
+            def.shape = &shape;
+            def.density = 1.0f;
+            def.friction = 0.4f;
+            world.CreateBody(&bd)->CreateFixture(&def);
+        }
+    }
+    void Step() {
+        world.Step(kStep, eng::Physics2D::VELOCITY_ITERATIONS, eng::Physics2D::POSITION_ITERATIONS);
+    }
+};
+
+// A fresh world each batch, settled, then timed: the boxes keep moving (they are stacked
+// in 10 rows and slump), so the steps do real solver work.
+template <class World>
+void Run(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<World>();
+        for (int i = 0; i < kSettle; ++i)
+            w->Step();
+        state.ResumeTiming();
+        for (int i = 0; i < 60; ++i)
+            w->Step();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+
+void BM_Physics_Ours_200Boxes_60Steps(benchmark::State& state) {
+    Run<OurWorld>(state);
+}
+void BM_Physics_RawBox2D_200Boxes_60Steps(benchmark::State& state) {
+    Run<RawWorld>(state);
+}
+
+// A whole frame through the runtime (updates of 201 objects included), for reference.
+void BM_Physics_OursFullFrame_200Boxes(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    OurWorld w;
+    for (int i = 0; i < kSettle; ++i)
+        w.runtime.RunFrame();
+    for (auto _ : state)
+        w.runtime.RunFrame();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Physics_Ours_200Boxes_60Steps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Physics_RawBox2D_200Boxes_60Steps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Physics_OursFullFrame_200Boxes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

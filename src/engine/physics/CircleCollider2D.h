@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/physics/Collider2D.h"
+
+namespace eng {
+
+// A circle of `radius` around the offset; a non-uniform scale uses the larger axis.
+class CircleCollider2D final : public Collider2D {
+  public:
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+
+  protected:
+    void BuildOutlines(std::vector<Outline>& out) const override;
+
+  private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace eng {
+
+class Physics2D;
+
+// Base of the 2D colliders. An enabled collider on an active object is part of the nearest
+// Rigidbody2D on its object or its ancestors, or else of a static body of its own that
+// follows its transform. Its outline is taken in the object's frame (offset, scale and
+// the object's place below the body included) when it is built; changing a setting
+// rebuilds it. Triggers (`isTrigger`) report enter and exit but do not push and weigh nothing.
+class Collider2D : public Behaviour {
+  public:
+    ~Collider2D() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+    Vector2 offset() const { return offset_; }
+    void SetOffset(Vector2 offset);
+    // Kilograms per square unit, for bodies with useAutoMass.
+    float density() const { return density_; }
+    void SetDensity(float density);
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness);
+
+    // The body this collider is part of (null when static or not built).
+    Rigidbody2D* attachedRigidbody() const;
+    // World-space box around the built shapes; centred on the object with no size when
+    // the collider has none (disabled, inactive, degenerate).
+    Bounds2D bounds() const;
+    bool OverlapPoint(Vector2 worldPoint) const;
+    bool IsTouching(const Collider2D& other) const;
+    // Box2D shapes built for this collider (a large polygon becomes several).
+    int shapeCount() const { return static_cast<int>(fixtures_.size()); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // --- engine use ---
+    // Rebuilds the shapes now (when built): a change of outline, not a removal, so contacts
+    // that still hold after the next step report no exit and enter.
+    void Rebuild();
+    // Builds the shapes on the right body; called when enabled and when bodies come and go.
+    void Attach();
+    // Removes the shapes; `removal` says whether contacts end for good (disable, destroy).
+    void Detach(bool removal);
+    bool attached() const { return attachedBody_ != nullptr; }
+    b2Body* attachedBody() const { return attachedBody_; }
+    const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
+    // Its own static body follows the transform; a scale change rebuilds the shapes.
+    void CheckTransform();
+    std::size_t registryIndex = 0;
+
+  protected:
+    // One shape in the object's local frame (before offset): a polygon outline or a circle.
+    struct Outline {
+        std::vector<Vector2> points;
+        bool circle = false;
+        Vector2 center;
+        float radius = 0.0f;
+        int path = 0;
+    };
+    virtual void BuildOutlines(std::vector<Outline>& out) const = 0;
+    // Settings changed: rebuild when built.
+    void Changed();
+
+  private:
+    void CreateFixtures();
+
+    bool isTrigger_ = false;
+    Vector2 offset_;
+    float density_ = 1.0f;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
+
+    Physics2D* physics_ = nullptr;
+    b2Body* attachedBody_ = nullptr;
+    b2Body* ownBody_ = nullptr;
+    Rigidbody2D* rigidbody_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+    Vector2 builtScale_;
+    bool watched_ = false;  // in the world's list of colliders checked each step
+    Vector2 syncedPosition_;
+    float syncedRotation_ = 0.0f;
+};
+
+}  // namespace eng

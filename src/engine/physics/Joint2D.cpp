@@ -1,0 +1,123 @@
+#include "engine/physics/Joint2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+Joint2D::~Joint2D() = default;
+
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+    return gameObject().GetComponent<Rigidbody2D>();
+}
+
+bool Joint2D::connectedBodyDestroyed() const {
+    // The handle seen last reads absent only when its target was destroyed; a body the
+    // game merely unset is still there.
+    return sawConnected_ && !connectedBody && !seenConnected_;
+}
+
+void Joint2D::OnEnable() {
+    physics_ = &Physics2D::Of(Runtime::Current());
+    physics_->AddJoint(*this);
+    Sync();
+}
+
+void Joint2D::OnDisable() {
+    Release();
+    if (physics_) physics_->RemoveJoint(*this);
+}
+
+void Joint2D::Release() {
+    if (!joint_) return;
+    b2Joint* j = joint_;
+    joint_ = nullptr;
+    physics_->world().DestroyJoint(j);
+}
+
+void Joint2D::Remake() {
+    Release();
+    Sync();
+}
+
+void Joint2D::Sync() {
+    if (!physics_ || !isActiveAndEnabled()) return;
+    Rigidbody2D* other = connectedBody.get();
+    if (other) {
+        seenConnected_ = connectedBody;
+        sawConnected_ = true;
+    } else if (sawConnected_ && seenConnected_) {
+        sawConnected_ = false;  // unset by the game: connected to the world from now on
+        seenConnected_.reset();
+    }
+    if (connectedBodyDestroyed()) {
+        Release();
+        return;
+    }
+    Rigidbody2D* self = attachedRigidbody();
+    if (!self) {
+        if (!warnedNoBody_) {
+            Log::Warning(TypeNameOf(*this) + " on '" + name() +
+                         "' needs a Rigidbody2D on the same object; it does nothing");
+            warnedNoBody_ = true;
+        }
+        Release();
+        return;
+    }
+    // Bodies exist only while their objects are active: wait for both.
+    if (!self->body() || (other && !other->body())) {
+        Release();
+        return;
+    }
+    const bool toWorld = other == nullptr;
+    if (joint_ && (builtConnected_.get() != other || builtToWorld_ != toWorld ||
+                   builtCollision_ != enableCollision || NeedsRemake())) {
+        Release();
+    }
+    if (!joint_) {
+        b2Body& otherBody = other ? *other->body() : physics_->ground();
+        joint_ = Create(physics_->world(), *self->body(), otherBody, toWorld);
+        if (!joint_) return;
+        joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);
+        builtConnected_ = connectedBody;
+        builtToWorld_ = toWorld;
+        builtCollision_ = enableCollision;
+    }
+    Refresh();
+}
+
+void AnchoredJoint2D::WorldAnchors(Vector2& self, Vector2& other) {
+    const Vector3 s = transform().TransformPoint({anchor.x, anchor.y, 0.0f});
+    self = {s.x, s.y};
+    Rigidbody2D* body = connectedBody.get();
+    if (autoConfigureConnectedAnchor) {
+        if (body) {
+            const Vector3 local = body->transform().InverseTransformPoint(s);
+            connectedAnchor = {local.x, local.y};
+        } else {
+            connectedAnchor = self;
+        }
+    }
+    if (body) {
+        const Vector3 o = body->transform().TransformPoint({connectedAnchor.x, connectedAnchor.y, 0.0f});
+        other = {o.x, o.y};
+    } else {
+        other = connectedAnchor;
+    }
+}
+
+bool AnchoredJoint2D::AnchorsChanged() const {
+    return anchor != builtAnchor_ || connectedAnchor != builtConnectedAnchor_;
+}
+
+void AnchoredJoint2D::RememberAnchors() {
+    builtAnchor_ = anchor;
+    builtConnectedAnchor_ = connectedAnchor;
+}
+
+}  // namespace eng

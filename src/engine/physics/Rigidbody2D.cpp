@@ -1,0 +1,351 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+
+namespace eng {
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+b2BodyType ToBox2D(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+// World pose of a transform; roots read their local values directly (the common case,
+// and exact, so a pose written back reads back unchanged).
+void ReadPose(const Transform& t, Vector2& position, float& degrees) {
+    if (!t.parent()) {
+        position = {t.localPosition.x, t.localPosition.y};
+        degrees = t.localRotation;
+        return;
+    }
+    const Vector3 p = t.position();
+    position = {p.x, p.y};
+    degrees = t.rotation();
+}
+
+void RequireFinite(float value, const char* what) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string("Rigidbody2D: ") + what + " must be finite");
+}
+
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() = default;
+
+void Rigidbody2D::OnEnable() {
+    CreateBody();
+}
+
+void Rigidbody2D::OnDisable() {
+    DestroyBody();
+}
+
+void Rigidbody2D::CreateBody() {
+    if (body_) return;
+    physics_ = &Physics2D::Of(Runtime::Current());
+    transform_ = &transform();
+    ReadPose(*transform_, syncedPosition_, syncedRotation_);
+    syncedScale_ = transform_->parent() ? transform_->lossyScale() : transform_->localScale;
+    wasAwake_ = true;
+    b2BodyDef def;
+    def.type = ToBox2D(bodyType_);
+    def.position = {syncedPosition_.x, syncedPosition_.y};
+    def.angle = syncedRotation_ * kDegToRad;
+    def.linearVelocity = {velocity_.x, velocity_.y};
+    def.angularVelocity = angularVelocity_ * kDegToRad;
+    def.linearDamping = drag_;
+    def.angularDamping = angularDrag_;
+    def.gravityScale = gravityScale_;
+    def.fixedRotation = freezeRotation_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    body_ = physics_->world().CreateBody(&def);
+    physics_->AddBody(*this);
+    // Colliders that were waiting on a static body of their own (or on a body further up)
+    // move onto this one.
+    Physics2D::Tentative moving(*physics_);
+    for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>()) {
+        if (c->attached() && c->gameObject().GetComponentInParent<Rigidbody2D>() == this &&
+            c->attachedRigidbody() != this) {
+            c->Detach(false);
+            c->Attach();
+        }
+    }
+    ApplyMass();
+}
+
+void Rigidbody2D::DestroyBody() {
+    if (!body_) return;
+    const b2Vec2 v = body_->GetLinearVelocity();
+    velocity_ = {v.x, v.y};
+    angularVelocity_ = body_->GetAngularVelocity() * kRadToDeg;
+    std::vector<Collider2D*> mine;
+    for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>(true)) {
+        if (c->attachedRigidbody() == this) mine.push_back(c);
+    }
+    for (Collider2D* c : mine)
+        c->Detach(true);
+    physics_->RemoveBody(*this);
+    b2Body* body = body_;
+    body_ = nullptr;
+    physics_->world().DestroyBody(body);  // joints on it go too (they are told)
+    // Colliders that stay active fall back to a body further up, or a static one.
+    for (Collider2D* c : mine) {
+        if (c->IsAlive() && c->isActiveAndEnabled()) c->Attach();
+    }
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    if (type == bodyType_) return;
+    bodyType_ = type;
+    if (!body_) return;
+    {
+        Physics2D::Tentative retyping(*physics_);
+        body_->SetType(ToBox2D(type));
+    }
+    ApplyMass();
+}
+
+float Rigidbody2D::mass() const {
+    if (body_ && bodyType_ == RigidbodyType2D::Dynamic) return body_->GetMass();
+    return useAutoMass_ ? 0.0f : mass_;
+}
+
+void Rigidbody2D::SetMass(float mass) {
+    SetExplicitMass(mass);
+    if (!useAutoMass_) return;
+    useAutoMass_ = false;
+    ApplyMass();
+}
+
+void Rigidbody2D::SetExplicitMass(float mass) {
+    if (!std::isfinite(mass) || mass <= 0.0f) {
+        // Scene files set it before the component belongs to an object.
+        const std::string owner = attached() ? " on '" + name() + "'" : std::string();
+        throw std::invalid_argument("Rigidbody2D" + owner + ": mass must be above 0, got " +
+                                    std::to_string(mass));
+    }
+    mass_ = mass;
+    ApplyMass();
+}
+
+void Rigidbody2D::SetUseAutoMass(bool autoMass) {
+    useAutoMass_ = autoMass;
+    if (body_ && autoMass) body_->ResetMassData();
+    ApplyMass();
+}
+
+void Rigidbody2D::ApplyMass() {
+    if (!body_ || useAutoMass_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    body_->ResetMassData();
+    b2MassData md;
+    body_->GetMassData(&md);
+    // Same centre of mass; inertia about it scaled with the mass.
+    const float c2 = b2Dot(md.center, md.center);
+    const float inertiaAtCenter = md.I - md.mass * c2;
+    const float scaled = md.mass > 0.0f ? inertiaAtCenter * (mass_ / md.mass) : 0.0f;
+    md.mass = mass_;
+    md.I = scaled + mass_ * c2;
+    // Box2D asserts the inertia it derives is positive: no rotation rather than an abort.
+    if (!(scaled > 0.0f) || !(md.I - md.mass * c2 > 0.0f)) md.I = 0.0f;
+    body_->SetMassData(&md);
+}
+
+void Rigidbody2D::SetDrag(float drag) {
+    RequireFinite(drag, "drag");
+    drag_ = drag;
+    if (body_) body_->SetLinearDamping(drag);
+}
+
+void Rigidbody2D::SetAngularDrag(float drag) {
+    RequireFinite(drag, "angularDrag");
+    angularDrag_ = drag;
+    if (body_) body_->SetAngularDamping(drag);
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    RequireFinite(scale, "gravityScale");
+    gravityScale_ = scale;
+    if (body_) body_->SetGravityScale(scale);
+}
+
+void Rigidbody2D::SetFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    if (body_) {
+        body_->SetFixedRotation(freeze);
+        ApplyMass();
+    }
+}
+
+Vector2 Rigidbody2D::velocity() const {
+    if (!body_) return velocity_;
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vector2 v) {
+    RequireFinite(v.x, "velocity");
+    RequireFinite(v.y, "velocity");
+    velocity_ = v;
+    if (body_) body_->SetLinearVelocity({v.x, v.y});
+}
+
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    RequireFinite(degreesPerSecond, "angularVelocity");
+    angularVelocity_ = degreesPerSecond;
+    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+Vector2 Rigidbody2D::position() const {
+    if (!body_) {
+        const Vector3 p = transform().position();
+        return {p.x, p.y};
+    }
+    const b2Vec2 p = body_->GetPosition();
+    return {p.x, p.y};
+}
+
+float Rigidbody2D::rotation() const {
+    return body_ ? body_->GetAngle() * kRadToDeg : transform().rotation();
+}
+
+Vector2 Rigidbody2D::centerOfMass() const {
+    if (!body_) return {};
+    const b2Vec2 c = body_->GetLocalCenter();
+    return {c.x, c.y};
+}
+
+Vector2 Rigidbody2D::worldCenterOfMass() const {
+    if (!body_) return position();
+    const b2Vec2 c = body_->GetWorldCenter();
+    return {c.x, c.y};
+}
+
+float Rigidbody2D::inertia() const {
+    if (!body_) return 0.0f;
+    const b2Vec2 c = body_->GetLocalCenter();
+    return body_->GetInertia() - body_->GetMass() * b2Dot(c, c);
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (!body_) return;
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    } else {
+        body_->ApplyForceToCenter({force.x, force.y}, true);
+    }
+}
+
+void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
+    if (!body_) return;
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+    } else {
+        body_->ApplyForce({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+    }
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!body_) return;
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyAngularImpulse(torque, true);
+    } else {
+        body_->ApplyTorque(torque, true);
+    }
+}
+
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
+
+void Rigidbody2D::WakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+
+void Rigidbody2D::Sleep() {
+    if (body_) body_->SetAwake(false);
+}
+
+bool Rigidbody2D::IsTouching(const Collider2D& collider) const {
+    if (!physics_) return false;
+    for (Collider2D* mine : GetAttachedColliders()) {
+        if (physics_->touching(*mine, collider)) return true;
+    }
+    return false;
+}
+
+std::vector<Collider2D*> Rigidbody2D::GetAttachedColliders() const {
+    std::vector<Collider2D*> out;
+    for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>()) {
+        if (c->attachedRigidbody() == this) out.push_back(c);
+    }
+    return out;
+}
+
+void Rigidbody2D::PullTransform() {
+    const Transform& t = *transform_;
+    const Vector3 scale = t.parent() ? t.lossyScale() : t.localScale;
+    if (scale.x != syncedScale_.x || scale.y != syncedScale_.y) {
+        syncedScale_ = scale;
+        // The colliders on this object take the new scale (those below it are watched
+        // on their own).
+        for (Collider2D* c : gameObject().GetComponents<Collider2D>()) {
+            if (c->attachedRigidbody() == this) c->Rebuild();
+        }
+    }
+    Vector2 p;
+    float r = 0.0f;
+    ReadPose(t, p, r);
+    if (p == syncedPosition_ && r == syncedRotation_) return;
+    syncedPosition_ = p;
+    syncedRotation_ = r;
+    body_->SetTransform({p.x, p.y}, r * kDegToRad);
+    body_->SetAwake(true);
+    wasAwake_ = true;
+}
+
+void Rigidbody2D::PushTransform() {
+    if (bodyType_ == RigidbodyType2D::Static) return;
+    const b2Vec2 p = body_->GetPosition();
+    const float degrees = body_->GetAngle() * kRadToDeg;
+    // A body that fell asleep in this step still moved in it.
+    if (!body_->IsAwake() && p.x == syncedPosition_.x && p.y == syncedPosition_.y &&
+        degrees == syncedRotation_)
+        return;
+    Transform& t = transform();
+    if (!t.parent()) {
+        t.localPosition.x = p.x;
+        t.localPosition.y = p.y;
+        t.localRotation = degrees;
+    } else {
+        const Vector3 old = t.position();
+        t.SetPosition({p.x, p.y, old.z});
+        t.SetRotation(degrees);
+    }
+    ReadPose(t, syncedPosition_, syncedRotation_);
+}
+
+}  // namespace eng

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class b2Body;
+
+namespace eng {
+
+class Physics2D;
+
+// A 2D rigid body on its object. The body exists while the object is active; colliders on
+// the object and its descendants (down to the next body) join it. Angles are degrees at
+// the API, lengths world units, masses kilograms. Settings made before the body exists
+// are kept and applied when it is made.
+class Rigidbody2D final : public Component {
+  public:
+    ~Rigidbody2D() override;
+
+    RigidbodyType2D bodyType() const { return bodyType_; }
+    // Allowed at any time, also inside contact callbacks (they run after the step).
+    void SetBodyType(RigidbodyType2D type);
+
+    // With useAutoMass the mass is the colliders' area × density; otherwise it is `mass`,
+    // with the centre of mass still taken from the colliders and the inertia scaled to it.
+    float mass() const;
+    // Turns useAutoMass off. Values at or below zero are refused (std::invalid_argument).
+    void SetMass(float mass);
+    // The mass used with useAutoMass off, as scene files and clones hold it; setting it
+    // leaves useAutoMass as it is (same refusals as SetMass).
+    float explicitMass() const { return mass_; }
+    void SetExplicitMass(float mass);
+    // The same as a file field, so a bad value is a load error naming the file and field.
+    struct MassField {
+        float value = 1.0f;
+    };
+    MassField massField() const { return {mass_}; }
+    void SetMassField(MassField mass) { SetExplicitMass(mass.value); }
+    bool useAutoMass() const { return useAutoMass_; }
+    void SetUseAutoMass(bool autoMass);
+
+    // Linear and angular damping, gravity scale, no turning.
+    float drag() const { return drag_; }
+    void SetDrag(float drag);
+    float angularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float drag);
+    float gravityScale() const { return gravityScale_; }
+    void SetGravityScale(float scale);
+    bool freezeRotation() const { return freezeRotation_; }
+    void SetFreezeRotation(bool freeze);
+
+    // Units per second; angular velocity in degrees per second, counter-clockwise.
+    Vector2 velocity() const;
+    void SetVelocity(Vector2 velocity);
+    float angularVelocity() const;
+    void SetAngularVelocity(float degreesPerSecond);
+
+    // The body's pose in the world (degrees).
+    Vector2 position() const;
+    float rotation() const;
+    // Centre of mass in the object's frame and in the world; inertia about it (kg·units²).
+    Vector2 centerOfMass() const;
+    Vector2 worldCenterOfMass() const;
+    float inertia() const;
+
+    void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+    void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
+    // Torque in N·m (impulse mode: N·m·s), counter-clockwise positive.
+    void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+
+    bool IsAwake() const;
+    bool IsSleeping() const { return !IsAwake(); }
+    void WakeUp();
+    void Sleep();
+
+    // Whether any collider of this body touches `collider` (contacts of the last step).
+    bool IsTouching(const Collider2D& collider) const;
+    // Enabled colliders currently part of this body.
+    std::vector<Collider2D*> GetAttachedColliders() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // --- engine use ---
+    b2Body* body() const { return body_; }
+    // Applies the explicit mass after the colliders changed.
+    void ApplyMass();
+    // The transform moved since the last step: teleport the body there.
+    void PullTransform();
+    // Writes the body's pose back into the transform after a step.
+    void PushTransform();
+    std::size_t registryIndex = 0;
+
+  private:
+    void CreateBody();
+    void DestroyBody();
+
+    RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+    float mass_ = 1.0f;
+    bool useAutoMass_ = false;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    float gravityScale_ = 1.0f;
+    bool freezeRotation_ = false;
+
+    // Kept while there is no body.
+    Vector2 velocity_;
+    float angularVelocity_ = 0.0f;
+
+    b2Body* body_ = nullptr;
+    Physics2D* physics_ = nullptr;
+    // Pose last read from or written to the transform (world, degrees).
+    Vector2 syncedPosition_;
+    float syncedRotation_ = 0.0f;
+    Vector3 syncedScale_;
+    bool wasAwake_ = true;
+    Transform* transform_ = nullptr;  // cached: read every step
+};
+
+}  // namespace eng
