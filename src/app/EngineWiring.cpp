@@ -6,10 +6,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/UISystem.h"
 
 bool InstallPhysicsAndInput(eng::Runtime& runtime, const std::string& replayPath) {
     eng::Physics2D::Of(runtime);
     eng::InputSystem& input = eng::InputSystem::Of(runtime);
+    eng::UISystem::Of(runtime);
     if (replayPath.empty()) return true;
     try {
         input.Play(eng::Replay::Load(replayPath));

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string_view>
 
+#include "app/EngineWiring.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/GameWindow.h"
@@ -97,6 +98,7 @@ int RunWindow(const std::string& scene, const RenderOptions& options) {
         eng::Runtime runtime;
         runtime.UseRealClock();
         auto& renderer = runtime.AddSubsystem(std::make_unique<eng::RenderSystem>(window->renderer()));
+        InstallPhysicsAndInput(runtime, "");
         const int atFrame = options.atFrame.value_or(1);
         if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, atFrame);
         try {
