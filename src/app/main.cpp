@@ -20,22 +20,22 @@ namespace {
 
 void PrintHelp() {
     std::printf("Icefall " ICEFALL_VERSION
-                " - slice blocks, share fractions, get the mammoth home.\n"
-                "\n"
-                "Usage: icefall [options]\n"
-                "  --help            show this help\n"
-                "  --version         print the version\n"
-                "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
-                "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
-                "  --frames N        frames to run in headless mode (default 1)\n"
-                "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
-                "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
-                "%s"
-                "\n"
-                "Exit status: 0 when the run finished without errors, 1 when the scene could not be\n"
-                "loaded, 2 for a bad command line, 3 when errors or exceptions were logged (or the\n"
-                "screenshot was not written), 4 when no window could be opened.\n",
-                app::RenderOptionsHelp());
+              " - slice blocks, share fractions, get the mammoth home.\n"
+              "\n"
+              "Usage: icefall [options]\n"
+              "  --help            show this help\n"
+              "  --version         print the version\n"
+              "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
+              "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
+              "  --frames N        frames to run in headless mode (default 1)\n"
+              "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
+              "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
+              "%s"
+              "\n"
+              "Exit status: 0 when the run finished without errors, 1 when the scene could not be\n"
+              "loaded, 2 for a bad command line, 3 when errors or exceptions were logged (or the\n"
+              "screenshot was not written), 4 when no window could be opened.\n",
+              app::RenderOptionsHelp());
 }
 
 struct Options {
@@ -85,8 +85,8 @@ int RunHeadless(const Options& options) {
             std::size_t objects = 0;
             for (const auto* go : runtime.objects())
                 objects += go ? 1 : 0;
-            std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n", frames,
-                        options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
+            std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n",
+                        frames, options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
         }
     }
     eng::Log::Unsubscribe(subscription);
