@@ -28,6 +28,8 @@ class Text : public Graphic {
     // what a layout would give it. 0 when the font cannot be opened (logged once).
     float preferredWidth();
     float preferredHeight();
+    // `text` with the line breaks Wrap would give it in a rectangle `width` canvas units wide.
+    std::string WrappedText(float width) { return Wrapped(fontSize, width); }
 
     void EmitGraphic(DrawList& list, const CameraView& view, const UiDrawContext& at) override;
 

@@ -31,8 +31,10 @@ UISystem::UISystem() {
 }
 
 void UISystem::PointerCallbacks() {
-    UpdateLayout();
-    if (!InputSystem::TryCurrent()) return;
+    if (!InputSystem::TryCurrent()) {
+        UpdateLayout();
+        return;
+    }
     PointerPhase phase = PointerPhase::Hover;
     if (Input::GetMouseButtonDown(0))
         phase = PointerPhase::Pressed;
@@ -41,6 +43,7 @@ void UISystem::PointerCallbacks() {
     else if (Input::GetMouseButton(0))
         phase = PointerPhase::Held;
     if (phase == PointerPhase::Hover && !Input::mousePresent()) {
+        UpdateLayout();
         over_ = false;
         return;
     }
@@ -48,6 +51,7 @@ void UISystem::PointerCallbacks() {
 }
 
 void UISystem::HandlePointer(Vector2 screen, PointerPhase phase) {
+    UpdateLayout();
     const std::vector<Graphic*> hits = RaycastAll(screen);
     over_ = !hits.empty();
     Selectable* under = hits.empty() ? nullptr : HandlerOf(*hits.front());

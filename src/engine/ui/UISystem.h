@@ -34,8 +34,8 @@ class UISystem final : public ISubsystem {
     // ISubsystem: layout, then the primary pointer from Input.
     void PointerCallbacks() override;
 
-    // One pointer state at a screen position (pixels, origin bottom-left, y up); what the
-    // input layer feeds each frame, and what tests call directly.
+    // One pointer state at a screen position (pixels, origin bottom-left, y up), after
+    // laying the canvases out; what the input layer feeds each frame, and what tests call.
     void HandlePointer(Vector2 screen, PointerPhase phase);
 
     bool inputLocked() const { return locked_; }
