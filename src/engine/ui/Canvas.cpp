@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -47,6 +48,13 @@ Canvas::Canvas() {
 void Canvas::Awake() {
     // The UI system lays canvases out and routes the pointer to their buttons.
     if (Runtime* rt = Runtime::TryCurrent()) UISystem::Of(*rt);
+    if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    // Sizes are right from the first Start on, not only after the first frame's layout.
+    if (isRootCanvas()) UpdateLayout();
+}
+
+void Canvas::Start() {
+    if (isRootCanvas()) UpdateLayout();
 }
 
 bool Canvas::isRootCanvas() const {
@@ -135,6 +143,17 @@ Bounds Canvas::bounds() const {
 
 void Canvas::Emit(DrawList& list, const CameraView& view) {
     if (!isRootCanvas()) return;  // drawn by the canvas above
+    if (renderMode != RenderMode::WorldSpace) {
+        // A screen-space canvas belongs to its camera's picture only (not to a second
+        // camera drawing the same frame, such as one for letterbox bars).
+        const Camera* cam = camera();
+        if (!cam) return;
+        const Rect px = cam->pixelRect();
+        const Vector3 d = cam->transform().position() - view.position;
+        if (d.sqrMagnitude() > 1e-8f || std::fabs(px.width - view.viewWidth) > 0.5f ||
+            std::fabs(px.height - view.viewHeight) > 0.5f)
+            return;
+    }
     UpdateLayout();
     const UiDrawContext at{sortingLayerID(), sortingOrder, view.Depth(transform().position())};
     if (at.depth < view.nearClip || at.depth > view.farClip) return;

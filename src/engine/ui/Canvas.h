@@ -23,7 +23,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // RectTransform takes the viewport's size in canvas units. A WorldSpace canvas stays where
 // its Transform puts it, sized by its RectTransform's sizeDelta (world units times scale).
 // A canvas below another canvas is part of it (drawn in its order); disabling it hides
-// its part.
+// its part. A screen-space canvas is drawn by its own camera only.
 class Canvas : public Renderer {
   public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -32,7 +32,9 @@ class Canvas : public Renderer {
 
     Canvas();
 
+    // Adds a RectTransform when the object has none, and lays the canvas out.
     void Awake() override;
+    void Start() override;
 
     // No enabled canvas above it.
     bool isRootCanvas() const;
