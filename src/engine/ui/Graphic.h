@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/IColorTarget.h"
 
 namespace eng {
@@ -43,6 +44,7 @@ class Graphic : public Behaviour, public IColorTarget {
 
   private:
     Color tint_ = Color::white();
+    mutable Ref<RectTransform> rect_;  // looked up once: hit tests and drawing ask every frame
 };
 
 }  // namespace eng

@@ -7,7 +7,12 @@ namespace eng {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* parent = transform().parent();
-    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent != parentSeen_ || !parentRect_) {
+        parentSeen_ = parent;
+        parentRect_ = parent->gameObject().GetComponent<RectTransform>();
+    }
+    return parentRect_.get();
 }
 
 Vector2 RectTransform::size() const {

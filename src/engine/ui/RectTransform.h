@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Rect.h"
@@ -49,6 +50,9 @@ class RectTransform : public Component {
     Vector2 drivenSize_;
     bool placed_ = false;
     Vector2 lastLocal_;
+    // The parent's RectTransform as last found, for as long as the parent stays the same.
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace eng

@@ -51,8 +51,10 @@ void UISystem::PointerCallbacks() {
 }
 
 void UISystem::HandlePointer(Vector2 screen, PointerPhase phase) {
-    UpdateLayout();
-    const std::vector<Graphic*> hits = RaycastAll(screen);
+    const std::vector<Canvas*> canvases = CanvasesTopFirst();
+    for (Canvas* c : canvases)
+        c->UpdateLayout();
+    const std::vector<Graphic*> hits = RaycastAll(screen, canvases);
     over_ = !hits.empty();
     Selectable* under = hits.empty() ? nullptr : HandlerOf(*hits.front());
     switch (phase) {
@@ -121,8 +123,12 @@ std::vector<Canvas*> UISystem::CanvasesTopFirst() {
 }
 
 std::vector<Graphic*> UISystem::RaycastAll(Vector2 screen) {
+    return RaycastAll(screen, CanvasesTopFirst());
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(Vector2 screen, const std::vector<Canvas*>& canvases) {
     std::vector<Graphic*> hits;
-    for (Canvas* canvas : CanvasesTopFirst()) {
+    for (Canvas* canvas : canvases) {
         Vector3 world;
         if (!canvas->ScreenToPlane(screen, world)) continue;
         std::vector<Graphic*> graphics = canvas->graphics();

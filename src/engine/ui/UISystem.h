@@ -57,6 +57,8 @@ class UISystem final : public ISubsystem {
     static std::vector<Canvas*> CanvasesTopFirst();
     // Raycast-target graphics under a screen point, topmost first.
     static std::vector<Graphic*> RaycastAll(Vector2 screen);
+    // The same over given canvases (topmost first).
+    static std::vector<Graphic*> RaycastAll(Vector2 screen, const std::vector<Canvas*>& canvases);
     // The selectable that a hit on `graphic` goes to, or null (the hit still blocks).
     static Selectable* HandlerOf(const Graphic& graphic);
 
