@@ -10,6 +10,8 @@
 #include "app/EngineWiring.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
@@ -85,7 +87,7 @@ std::string FirstScene() {
     return eng::Resources::HasScene("LoadingScreen") ? "LoadingScreen" : "RenderDemo";
 }
 
-int RunWindow(const std::string& scene, const RenderOptions& options) {
+int RunWindow(const std::string& scene, const RenderOptions& options, const std::string& replayPath) {
     std::optional<eng::GameWindow> window;
     try {
         window.emplace("Icefall");
@@ -97,8 +99,9 @@ int RunWindow(const std::string& scene, const RenderOptions& options) {
     {
         eng::Runtime runtime;
         runtime.UseRealClock();
+        if (!InstallEngineSystems(runtime, replayPath)) return 1;
+        auto& input = eng::InputSystem::Of(runtime);
         auto& renderer = runtime.AddSubsystem(std::make_unique<eng::RenderSystem>(window->renderer()));
-        InstallPhysicsAndInput(runtime, "");
         const int atFrame = options.atFrame.value_or(1);
         if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, atFrame);
         try {
@@ -113,6 +116,13 @@ int RunWindow(const std::string& scene, const RenderOptions& options) {
             const Uint64 started = SDL_GetPerformanceCounter();
             window->PollEvents();
             if (window->quitRequested()) break;
+            // The window took its own events; the rest are the player's.
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                eng::Application::HandleEvent(event);
+                input.HandleSdlEvent(event);
+            }
+            if (eng::Application::isQuitRequested()) break;
             runtime.RunFrame();
             if (options.screenshot && renderer.screenshotTaken()) break;
             const Uint64 spent = SDL_GetPerformanceCounter() - started;

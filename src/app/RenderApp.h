@@ -35,7 +35,8 @@ std::string FirstScene();
 
 // The window mode: opens the window, loads `scene`, runs frames at the display's rate
 // until the window is closed, or until the screenshot is written when one is asked for.
-// Returns the exit status (0 fine, 1 scene not loaded, 4 no window could be opened).
-int RunWindow(const std::string& scene, const RenderOptions& options);
+// Physics and input run as in headless mode; `replayPath`, when not empty, feeds a replay.
+// Returns the exit status (0 fine, 1 scene or replay not loaded, 4 no window could be opened).
+int RunWindow(const std::string& scene, const RenderOptions& options, const std::string& replayPath = {});
 
 }  // namespace app

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "EngineWiring.h"
+#include "app/EngineWiring.h"
 #include "app/RenderApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -20,22 +20,22 @@ namespace {
 
 void PrintHelp() {
     std::printf("Icefall " ICEFALL_VERSION
-              " - slice blocks, share fractions, get the mammoth home.\n"
-              "\n"
-              "Usage: icefall [options]\n"
-              "  --help            show this help\n"
-              "  --version         print the version\n"
-              "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
-              "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
-              "  --frames N        frames to run in headless mode (default 1)\n"
-              "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
-              "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
-              "%s"
-              "\n"
-              "Exit status: 0 when the run finished without errors, 1 when the scene could not be\n"
-              "loaded, 2 for a bad command line, 3 when errors or exceptions were logged (or the\n"
-              "screenshot was not written), 4 when no window could be opened.\n",
-              app::RenderOptionsHelp());
+                " - slice blocks, share fractions, get the mammoth home.\n"
+                "\n"
+                "Usage: icefall [options]\n"
+                "  --help            show this help\n"
+                "  --version         print the version\n"
+                "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
+                "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
+                "  --frames N        frames to run in headless mode (default 1)\n"
+                "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
+                "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
+                "%s"
+                "\n"
+                "Exit status: 0 when the run finished without errors, 1 when the scene or the replay\n"
+                "could not be loaded, 2 for a bad command line, 3 when errors or exceptions were logged\n"
+                "(or the screenshot was not written), 4 when no window could be opened.\n",
+                app::RenderOptionsHelp());
 }
 
 struct Options {
@@ -69,12 +69,10 @@ int RunHeadless(const Options& options) {
         eng::Runtime runtime;
         runtime.UseVirtualClock();
         const int frames = app::FramesNeeded(options.frames, options.render);
-        if (!InstallPhysicsAndInput(runtime, options.replay)) status = 1;
+        if (!InstallEngineSystems(runtime, options.replay)) status = 1;
         try {
-            if (status == 0) {
-                app::AttachHeadlessRenderer(runtime, options.render, frames);
-                eng::SceneManager::LoadScene(options.scene);
-            }
+            app::AttachHeadlessRenderer(runtime, options.render, frames);
+            if (status == 0) eng::SceneManager::LoadScene(options.scene);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "icefall: %s\n", e.what());
             status = 1;
@@ -85,8 +83,8 @@ int RunHeadless(const Options& options) {
             std::size_t objects = 0;
             for (const auto* go : runtime.objects())
                 objects += go ? 1 : 0;
-            std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n",
-                        frames, options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
+            std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n", frames,
+                        options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
         }
     }
     eng::Log::Unsubscribe(subscription);
@@ -149,5 +147,6 @@ int main(int argc, char** argv) {
     }
     if (options.headless) return RunHeadless(options);
     if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
-    return app::RunWindow(options.scene.empty() ? app::FirstScene() : options.scene, options.render);
+    return app::RunWindow(options.scene.empty() ? app::FirstScene() : options.scene, options.render,
+                          options.replay);
 }

@@ -10,7 +10,8 @@ namespace eng {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// One finger on the screen this frame, in screen pixels (origin bottom-left, y up).
+// One finger on the screen this frame (the mouse's left button, held while no finger is
+// down, counts as finger InputSystem::MOUSE_FINGER_ID), in screen pixels (origin bottom-left, y up).
 // `deltaPosition` is its movement since the last frame; `deltaTime` the time between its
 // last two changes (seconds).
 struct Touch {

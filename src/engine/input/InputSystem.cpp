@@ -168,7 +168,7 @@ bool InputSystem::PressedThisFrame(const InputEvent& e) const {
     if (e.type != T::PointerUp) return false;
     if (e.source == InputEvent::Source::Mouse) return buttons[static_cast<std::size_t>(e.button & 1)].down;
     for (const Touch& t : touches) {
-        if (t.fingerId == e.fingerId) return t.phase == TouchPhase::Began;
+        if (t.fingerId == e.fingerId && t.fingerId != MOUSE_FINGER_ID) return t.phase == TouchPhase::Began;
     }
     return false;
 }
@@ -189,11 +189,11 @@ void InputSystem::Apply(const InputEvent& e, double now) {
     if (e.source == InputEvent::Source::Touch) {
         ApplyTouch(e, now);
     } else {
-        ApplyMouse(e);
+        ApplyMouse(e, now);
     }
 }
 
-void InputSystem::ApplyMouse(const InputEvent& e) {
+void InputSystem::ApplyMouse(const InputEvent& e, double now) {
     // While a finger drives the pointer the mouse does not move it.
     if (pointerFinger_) return;
     using T = InputEvent::Type;
@@ -206,6 +206,29 @@ void InputSystem::ApplyMouse(const InputEvent& e) {
     } else if (e.type == T::PointerUp && b.held) {
         b.held = false;
         b.up = true;
+    }
+    if (e.button == 0) MirrorMouseTouch(e, now);
+}
+
+void InputSystem::MirrorMouseTouch(const InputEvent& e, double now) {
+    using T = InputEvent::Type;
+    auto it = std::find_if(touches.begin(), touches.end(),
+                           [](const Touch& t) { return t.fingerId == MOUSE_FINGER_ID; });
+    if (e.type == T::PointerDown) {
+        if (it == touches.end() && touches.empty())
+            touches.push_back({MOUSE_FINGER_ID, e.position, {}, 0.0f, TouchPhase::Began, now});
+        return;
+    }
+    if (it == touches.end() || it->phase == TouchPhase::Ended) return;
+    Touch& t = *it;
+    t.deltaPosition += e.position - t.position;
+    t.position = e.position;
+    t.deltaTime = static_cast<float>(now - t.changedAt);
+    t.changedAt = now;
+    if (e.type == T::PointerUp) {
+        t.phase = TouchPhase::Ended;
+    } else if (t.phase != TouchPhase::Began) {
+        t.phase = TouchPhase::Moved;
     }
 }
 

@@ -24,6 +24,9 @@ class Runtime;
 // the start of each frame, and calls pointer enter/exit/down/up on colliders.
 class InputSystem final : public ISubsystem {
   public:
+    // The touch that mirrors the mouse's left button.
+    static constexpr int MOUSE_FINGER_ID = -1;
+
     static InputSystem& Of(Runtime& runtime);
     static InputSystem* TryCurrent();
 
@@ -58,7 +61,10 @@ class InputSystem final : public ISubsystem {
   private:
     void Apply(const InputEvent& e, double now);
     void ApplyTouch(const InputEvent& e, double now);
-    void ApplyMouse(const InputEvent& e);
+    void ApplyMouse(const InputEvent& e, double now);
+    // The left button held with no finger down is also a touch, so touch-driven screens
+    // (the menus' swipe lists) work with a mouse.
+    void MirrorMouseTouch(const InputEvent& e, double now);
     // A release whose press came in this same frame waits for the next frame.
     bool PressedThisFrame(const InputEvent& e) const;
     Collider2D* ColliderUnderPointer() const;

@@ -109,8 +109,14 @@ void Collider2D::CreateFixtures() {
     const Transform& t = transform();
     builtScale_ = Scale2(t);
     const b2Transform& xf = attachedBody_->GetTransform();
+    // On the body's own object the body frame is the object's frame turned to its world
+    // rotation: only the scale applies, and the outline stays exact (no round trip through
+    // world coordinates). Below the body, the point goes through the world.
+    const bool ownFrame = ownBody_ || &rigidbody_->gameObject() == &gameObject();
     const auto toBody = [&](Vector2 local) {
-        const Vector3 w = t.TransformPoint({local.x + offset_.x, local.y + offset_.y, 0.0f});
+        const Vector2 p{local.x + offset_.x, local.y + offset_.y};
+        if (ownFrame) return Vector2{p.x * builtScale_.x, p.y * builtScale_.y};
+        const Vector3 w = t.TransformPoint({p.x, p.y, 0.0f});
         const b2Vec2 b = b2MulT(xf, b2Vec2(w.x, w.y));
         return Vector2{b.x, b.y};
     };

@@ -28,7 +28,7 @@ ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
 }
 
 Uint8 Channel(float c) {
-    return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L));
+    return static_cast<Uint8>(std::clamp(c, 0.0f, 255.0f) + 0.5f);
 }
 
 SDL_Vertex ToSdl(const ClipVertex& c, float cellU, float cellV) {
@@ -39,21 +39,49 @@ SDL_Vertex ToSdl(const ClipVertex& c, float cellU, float cellV) {
     return s;
 }
 
-constexpr int kMaxClip = 12;
+constexpr int kMaxClip = 16;
 
-// Keeps the part of `in` where sign * (coordinate - bound) >= 0; axis 0 is u, 1 is v.
-int ClipPlane(const ClipVertex* in, int n, ClipVertex* out, int axis, float bound, float sign) {
-    int m = 0;
+float Coord(const ClipVertex& p, int axis) {
+    return axis == 0 ? p.u : p.v;
+}
+
+bool Before(const ClipVertex& p, const ClipVertex& q) {
+    if (p.u != q.u) return p.u < q.u;
+    if (p.v != q.v) return p.v < q.v;
+    if (p.x != q.x) return p.x < q.x;
+    return p.y < q.y;
+}
+
+// The point where the edge p-q crosses the line. The endpoints are taken in a fixed order
+// whichever way round the edge is walked, so the two pieces on either side of the line get
+// bit-identical seam points and the rasteriser leaves no crack between them.
+ClipVertex Cut(const ClipVertex& p, const ClipVertex& q, int axis, float bound) {
+    const ClipVertex& a = Before(p, q) ? p : q;
+    const ClipVertex& b = Before(p, q) ? q : p;
+    ClipVertex r = Mix(a, b, (bound - Coord(a, axis)) / (Coord(b, axis) - Coord(a, axis)));
+    (axis == 0 ? r.u : r.v) = bound;
+    return r;
+}
+
+// Cuts a convex polygon along the line coordinate(axis) = bound into the part below it and
+// the part above it; points on the line go to both.
+void Split(const ClipVertex* in, int n, int axis, float bound, ClipVertex* below, int& nBelow,
+           ClipVertex* above, int& nAbove) {
+    nBelow = 0;
+    nAbove = 0;
     for (int i = 0; i < n; ++i) {
         const ClipVertex& p = in[i];
         const ClipVertex& q = in[(i + 1) % n];
-        const float dp = sign * ((axis == 0 ? p.u : p.v) - bound);
-        const float dq = sign * ((axis == 0 ? q.u : q.v) - bound);
-        if (dp >= 0.0f) out[m++] = p;
-        if ((dp >= 0.0f) != (dq >= 0.0f) && m < kMaxClip) out[m++] = Mix(p, q, dp / (dp - dq));
-        if (m >= kMaxClip) break;
+        const float dp = Coord(p, axis) - bound;
+        const float dq = Coord(q, axis) - bound;
+        if (dp <= 0.0f && nBelow < kMaxClip) below[nBelow++] = p;
+        if (dp >= 0.0f && nAbove < kMaxClip) above[nAbove++] = p;
+        if ((dp < 0.0f && dq > 0.0f) || (dp > 0.0f && dq < 0.0f)) {
+            const ClipVertex r = Cut(p, q, axis, bound);
+            if (nBelow < kMaxClip) below[nBelow++] = r;
+            if (nAbove < kMaxClip) above[nAbove++] = r;
+        }
     }
-    return m;
 }
 
 }  // namespace
@@ -120,20 +148,57 @@ void DrawList::AddTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const 
         AddTriangle(base, base + 1, base + 2);
         return;
     }
-    ClipVertex bufA[kMaxClip];
-    ClipVertex bufB[kMaxClip];
-    for (float j = j0; j < j1; j += 1.0f) {
-        for (float i = i0; i < i1; i += 1.0f) {
-            int n = ClipPlane(tri, 3, bufA, 0, i, 1.0f);
-            n = ClipPlane(bufA, n, bufB, 0, i + 1.0f, -1.0f);
-            n = ClipPlane(bufB, n, bufA, 1, j, 1.0f);
-            n = ClipPlane(bufA, n, bufB, 1, j + 1.0f, -1.0f);
-            if (n < 3) continue;
-            const int base = AddVertex(ToSdl(bufB[0], i, j));
-            for (int k = 1; k < n; ++k)
-                AddVertex(ToSdl(bufB[k], i, j));
-            for (int k = 1; k + 1 < n; ++k)
-                AddTriangle(base, base + k, base + k + 1);
+    // Columns first (cut along u), then each column into cells (cut along v): every cut
+    // hands the same seam points to both of its sides.
+    ClipVertex rest[kMaxClip];
+    ClipVertex column[kMaxClip];
+    ClipVertex restOfColumn[kMaxClip];
+    ClipVertex cell[kMaxClip];
+    ClipVertex scratch[kMaxClip];
+    std::copy(tri, tri + 3, rest);
+    int nRest = 3;
+    for (float i = i0; i < i1; i += 1.0f) {
+        int nColumn = 0;
+        if (i + 1.0f < i1) {
+            int nAbove = 0;
+            Split(rest, nRest, 0, i + 1.0f, column, nColumn, scratch, nAbove);
+            std::copy(scratch, scratch + nAbove, rest);
+            nRest = nAbove;
+        } else {
+            std::copy(rest, rest + nRest, column);
+            nColumn = nRest;
+        }
+        std::copy(column, column + nColumn, restOfColumn);
+        int nRestOfColumn = nColumn;
+        for (float j = j0; j < j1 && nRestOfColumn >= 3; j += 1.0f) {
+            int nCell = 0;
+            if (j + 1.0f < j1) {
+                int nAbove = 0;
+                Split(restOfColumn, nRestOfColumn, 1, j + 1.0f, cell, nCell, scratch, nAbove);
+                std::copy(scratch, scratch + nAbove, restOfColumn);
+                nRestOfColumn = nAbove;
+            } else {
+                std::copy(restOfColumn, restOfColumn + nRestOfColumn, cell);
+                nCell = nRestOfColumn;
+                nRestOfColumn = 0;
+            }
+            if (nCell < 3) continue;
+            const int base = AddVertex(ToSdl(cell[0], i, j));
+            for (int k = 1; k < nCell; ++k)
+                AddVertex(ToSdl(cell[k], i, j));
+            if (nCell == 3) {
+                AddTriangle(base, base + 1, base + 2);
+                continue;
+            }
+            // Fanned from its centre: SDL's software renderer draws two triangles that make
+            // an axis-aligned rectangle as a rectangle copy, whose rounding leaves a
+            // one-pixel crack against the triangles of the next repeat.
+            ClipVertex centre{};
+            for (int k = 0; k < nCell; ++k)
+                centre = Mix(centre, cell[k], 1.0f / static_cast<float>(k + 1));
+            const int mid = AddVertex(ToSdl(centre, i, j));
+            for (int k = 0; k < nCell; ++k)
+                AddTriangle(mid, base + k, base + (k + 1) % nCell);
         }
     }
 }

@@ -1,6 +1,10 @@
 #include "engine/scene/BuiltInTypes.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/FollowBehaviour.h"
 #include "engine/scene/MotionProfile.h"
 #include "engine/scene/RotateBehaviour.h"
@@ -28,6 +32,11 @@ void EnsureBuiltInTypes() {
         return true;
     }();
     (void)once;
+    // Every engine room's components, so any scene loads whatever subsystems are running.
+    EnsureRenderTypes();
+    EnsureAudioTypes();
+    EnsurePhysicsTypes();
+    EnsureAnimTypes();
 }
 
 }  // namespace eng

@@ -157,6 +157,24 @@ TEST_F(InputTest, EscapeAndBackspaceAreTheBackButtonAndTouchesHavePhases) {
     EXPECT_THROW(Input::GetTouch(2), std::out_of_range);
 }
 
+TEST_F(InputTest, MouseDragIsAlsoATouchForTouchScreens) {
+    Run({{Pointer(T::PointerDown, {10, 10}, S::Mouse)}});
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, InputSystem::MOUSE_FINGER_ID);
+    EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Began);
+    Run({{Pointer(T::PointerMove, {25, 10}, S::Mouse)}});
+    EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{15, 0}));
+    EXPECT_NEAR(Input::GetTouch(0).deltaTime, 1.0f / 60.0f, 1e-5f);
+    Run({{Pointer(T::PointerUp, {25, 10}, S::Mouse)}});
+    EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Ended);
+    Run({{}});
+    EXPECT_EQ(Input::touchCount(), 0);
+    // Hovering without a button is no touch.
+    Run({{Pointer(T::PointerMove, {30, 10}, S::Mouse)}});
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(InputTest, BadReplayFilesNameTheFileAndTheField) {
     struct Case {
         const char* json;
@@ -233,7 +251,7 @@ std::uint64_t RunStackScene(const std::string& replayPath) {
     eng::SceneManager::LoadScene("PhysicsStack");
     for (auto* rb : eng::GameObject::FindObjectsOfType<eng::Rigidbody2D>())
         rb->gameObject().AddComponent<Pusher>();
-    input.Play(eng::Replay::Load(replayPath));
+    if (!replayPath.empty()) input.Play(eng::Replay::Load(replayPath));
     runtime.RunFrames(600);
     // FNV-1a over the bits of every body's position and angle, in creation order.
     std::uint64_t hash = 1469598103934665603ULL;
@@ -261,6 +279,8 @@ TEST(DeterminismTest, SameSceneAndReplayTwiceGiveBitIdenticalBodies) {
     const std::uint64_t first = RunStackScene(replay);
     const std::uint64_t second = RunStackScene(replay);
     EXPECT_EQ(first, second);
+    // And the replay did reach the bodies: without it they end elsewhere.
+    EXPECT_NE(first, RunStackScene({}));
     EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
     EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
     EXPECT_EQ(log.Count(eng::LogSeverity::Warning), 0);

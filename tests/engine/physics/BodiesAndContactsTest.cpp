@@ -215,3 +215,83 @@ TEST_F(ContactsTest, TriggersReportEnterAndExitAndDoNotPush) {
 }
 
 }  // namespace
+
+namespace {
+
+class BodyLifeTest : public ::testing::Test, public physicstest::PhysicsFixture {};
+
+TEST_F(BodyLifeTest, CollidersJoinABodyAddedLaterAndFallBackWhenItGoes) {
+    GameObject* go = GameObject::Create("Late");
+    go->transform().localPosition = {0.0f, 5.0f, 0.0f};
+    auto* box = go->AddComponent<eng::BoxCollider2D>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);  // static for now
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    runtime.RunFrames(10);
+    const float fallen = go->transform().localPosition.y;
+    EXPECT_LT(fallen, 5.0f);
+    eng::Object::DestroyImmediate(rb);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(box->shapeCount(), 1);
+    runtime.RunFrames(10);
+    EXPECT_EQ(go->transform().localPosition.y, fallen);  // static again: it stays put
+    // A child collider belongs to the parent's body, placed by its local transform.
+    GameObject* parent = Box("Parent", {10.0f, 5.0f}, {1.0f, 1.0f});
+    GameObject* child = GameObject::Create("Child");
+    child->transform().SetParent(&parent->transform(), false);
+    child->transform().localPosition = {2.0f, 0.0f, 0.0f};
+    auto* childBox = child->AddComponent<eng::BoxCollider2D>();
+    EXPECT_EQ(childBox->attachedRigidbody(), parent->GetComponent<Rigidbody2D>());
+    EXPECT_NEAR(childBox->bounds().center.x, 12.0f, 1e-4f);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
+}
+
+TEST_F(BodyLifeTest, DeactivatedBodyLeavesTheWorldAndComesBackWithItsVelocity) {
+    GameObject* floor = Floor();
+    auto* floorLog = floor->AddComponent<ContactLog>();
+    GameObject* box = Box("Box", {0.0f, 0.5f}, {1.0f, 1.0f});
+    runtime.RunFrames(5);
+    ASSERT_EQ(floorLog->Count("enter"), 1);
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    rb->SetVelocity({2.0f, 0.0f});
+    box->SetActive(false);
+    EXPECT_EQ(rb->body(), nullptr);
+    runtime.RunFrame();
+    EXPECT_EQ(floorLog->Count("exit"), 1);
+    EXPECT_EQ(eng::Physics2D::OverlapPoint({0.0f, 0.5f}), nullptr);
+    box->SetActive(true);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 0.2f);
+    runtime.RunFrames(3);
+    EXPECT_EQ(floorLog->Count("enter"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class TriggerLifeTest : public ::testing::Test, public physicstest::PhysicsFixture {};
+
+TEST_F(TriggerLifeTest, DestroyingWhatIsInATriggerDeliversTriggerExitWithIt) {
+    GameObject* zone = Box("Zone", {0.0f, 0.0f}, {4.0f, 4.0f}, RigidbodyType2D::Static);
+    zone->GetComponent<eng::Collider2D>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* ball = Box("Ball", {0.0f, 0.0f}, {0.5f, 0.5f});
+    ball->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    runtime.RunFrames(2);
+    ASSERT_EQ(zoneLog->Count("trigger-enter"), 1);
+    eng::Object::Destroy(ball);
+    runtime.RunFrame();
+    ASSERT_EQ(zoneLog->Count("trigger-exit"), 1);
+    EXPECT_EQ(zoneLog->entries.back().other, "Ball");
+    // Outside a frame too.
+    GameObject* second = Box("Second", {0.0f, 0.0f}, {0.5f, 0.5f});
+    second->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    runtime.RunFrames(2);
+    eng::Object::DestroyImmediate(second);
+    EXPECT_EQ(zoneLog->Count("trigger-exit"), 2);
+    runtime.RunFrames(2);
+    EXPECT_EQ(zoneLog->Count("trigger-exit"), 2);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/tween/Tweens.h"
 
 namespace rendertest {
 namespace {
@@ -110,6 +111,25 @@ TEST_F(RenderersTest, OwnMaterialInstancesAreCopiedForClonesAndSharedMaterialsSt
     EXPECT_EQ(cb->sharedMaterial()->color, (eng::Color{1, 0, 0}));
     EXPECT_NE(cb->GetComponent<eng::MeshFilter>()->mesh(), b.GetComponent<eng::MeshFilter>()->mesh())
         << "and its own mesh";
+}
+
+TEST_F(RenderersTest, ColourTweensTintSpritesAndTheMeshsOwnMaterialOnly) {
+    auto shared = std::make_shared<eng::Material>("Shared");
+    GameObject* parent = GameObject::Create("Parent");
+    auto* sprite = parent->AddComponent<eng::SpriteRenderer>();
+    GameObject* child = GameObject::Create("Child");
+    child->transform().SetParent(&parent->transform(), false);
+    auto* mesh = child->AddComponent<eng::MeshRenderer>();
+    mesh->SetSharedMaterial(shared);
+
+    eng::TweenArgs args;
+    args.time = 0.5f;
+    eng::Tweens::ColorTo(*parent, {1, 0, 0, 1}, args);
+    runtime_->RunFrames(40);
+
+    EXPECT_EQ(sprite->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(mesh->GetColor(), (eng::Color{1, 0, 0, 1})) << "children are tinted too";
+    EXPECT_EQ(shared->color, eng::Color::white()) << "a material other objects share is never tinted";
 }
 
 TEST_F(RenderersTest, SpritesSizeByPixelsPerUnitPivotAndFlip) {
@@ -276,6 +296,44 @@ TEST_F(BoundsTest, RenderersReportTheWorldBoxOfWhatTheyDraw) {
     EXPECT_EQ(line->bounds().extents, (Vector3{2.5f, 1.5f, 0}));
     EXPECT_EQ(GameObject::Create("E")->AddComponent<eng::SpriteRenderer>()->bounds().extents,
               Vector3::zero());
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+class TilingTest : public RenderFixture {};
+
+TEST_F(TilingTest, ARepeatedTextureLeavesNoCrackAlongTheSeamsBetweenRepeats) {
+    AddCamera();
+    auto tex = eng::Texture::Create(4, 4, "red");
+    SDL_FillRect(tex->surface(), nullptr, SDL_MapRGBA(tex->surface()->format, 255, 0, 0, 255));
+    GameObject* go = GameObject::Create("Tiled");
+    auto mesh = std::make_shared<eng::Mesh>();
+    // A fan of four triangles about an off-centre point, so seams cross shared edges.
+    mesh->SetVertices({{-4, 4, 0}, {4, 4, 0}, {4, -4, 0}, {-4, -4, 0}, {0.3f, -0.7f, 0}});
+    mesh->SetTriangles({4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0});
+    std::vector<eng::Vector2> uv;
+    for (const Vector3& v : mesh->vertices())
+        uv.push_back({v.x * 0.37f + 0.1f, v.y * 0.53f - 0.2f});  // about three by four repeats
+    mesh->SetUV(uv);
+    go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->material().mainTexture = tex;
+    Draw();
+    int cracks = 0;
+    SDL_Surface* px = renderer_->ReadPixels();
+    // Inside the square (x 88..232, y 18..162), two pixels in from its edges.
+    for (int y = 20; y < 160; ++y) {
+        for (int x = 90; x < 230; ++x) {
+            const auto* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
+            cracks += p[2] > 0 ? 1 : 0;
+        }
+    }
+    SDL_FreeSurface(px);
+    EXPECT_EQ(cracks, 0) << "background shows through between the pieces";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "ShapeTestHelpers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "game/shapes/EngineExtensions.h"
 #include "game/shapes/FloatHelper.h"
 #include "game/shapes/Triangulator.h"
@@ -214,6 +217,21 @@ TEST(b2MatLibTest, CenterOfShapeIsTheAreaCentroidOfTheMesh) {
     const auto triangles = game::Triangulator::TriangulateConvex(quad);
     const auto mesh = game::VerticeHelper::Vector2To3(quad);
     EXPECT_TRUE(Near(b2MatLib::GetCenterOfShape(mesh, triangles), {1.6f, 1.4f}));
+}
+
+TEST(b2MatLibTest, ComputeMassOfAColliderReadsItsOutline) {
+    eng::Runtime runtime;
+    auto* collider = eng::GameObject::Create("Block")->AddComponent<eng::PolygonCollider2D>();
+    collider->SetPath(0, {{0, 0}, {4, 0}, {4, 1}, {0, 4}});
+
+    game::b2MassData fromCollider;
+    game::EngineExtensions::ComputeMass(collider, fromCollider, 2.0f);
+    EXPECT_NEAR(fromCollider.mass, 20.0f, 1e-4f);
+    EXPECT_TRUE(Near(fromCollider.center, {1.6f, 1.4f}));
+
+    game::b2MassData none;
+    game::EngineExtensions::ComputeMass(nullptr, none, 1.0f);
+    EXPECT_EQ(none.mass, 0.0f);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 namespace eng {
 
 inline SDL_Color ToSdlColor(Color c) {
-    const auto ch = [](float f) {
-        return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-    };
+    // Round half up on the clamped (non-negative) value: lround costs a library call per
+    // channel, and the draw list converts a colour for every vertex.
+    const auto ch = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
