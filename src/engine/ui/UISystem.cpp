@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -95,11 +97,21 @@ void UISystem::TypeText(std::string_view utf8) {
     if (InputField* f = focused_.get()) f->AppendText(utf8);
 }
 
+void UISystem::HandleSdlEvent(const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) TypeText(event.text.text);
+}
+
 void UISystem::Focus(InputField* field, InputField* from) {
     if (from && focused_.get() != from) return;
     InputField* old = focused_.get();
     focused_ = field;
     if (old && old != field && old->isFocused()) old->DeactivateInputField();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (focused_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
 }
 
 void UISystem::UpdateLayout() {

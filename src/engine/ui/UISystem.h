@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 
+union SDL_Event;
+
 namespace eng {
 
 class Canvas;
@@ -48,7 +50,10 @@ class UISystem final : public ISubsystem {
 
     // Typed text for the focused input field (nothing when none is focused).
     void TypeText(std::string_view utf8);
-    // Moves the focus; `from`, when given, only loses it if it still has it.
+    // The platform's text input (SDL_TEXTINPUT) goes to TypeText; other events are ignored.
+    void HandleSdlEvent(const SDL_Event& event);
+    // Moves the focus; `from`, when given, only loses it if it still has it. While a field
+    // has the focus the platform's text input is on (the on-screen keyboard on phones).
     void Focus(InputField* field, InputField* from = nullptr);
 
     // Lays out every root canvas.

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include <SDL.h>
@@ -71,7 +72,10 @@ TEST_F(InputFieldTest, ATapFocusesTypingShowsAndBackspaceTakesWholeCharacters) {
     EXPECT_EQ(field->text(), "");
     Tap(Screen({0, 0}));
     ASSERT_TRUE(field->isFocused());
-    ui_->TypeText("2\xC3\xB8");
+    SDL_Event typed{};  // what the platform's text input delivers
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "2\xC3\xB8");
+    ui_->HandleSdlEvent(typed);
     EXPECT_EQ(shown->text, "2\xC3\xB8");
     EXPECT_FALSE(hint->enabled());
     field->Backspace();
