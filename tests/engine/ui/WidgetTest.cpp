@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "UiFixture.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/IColorTarget.h"
 #include "engine/ui/InputField.h"
@@ -198,6 +199,32 @@ TEST_F(UiDrawTest, TextIsDrawnInsideItsRectangleByAlignment) {
     runtime_->RunFrames(1);
     EXPECT_TRUE(inked(840, 940, 260, 320));
     EXPECT_FALSE(inked(340, 600, 260, 460));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UiDrawTest, AScreenCanvasIsDrawnThroughItsOwnCameraOnly) {
+    ImageAt("Panel", *canvas_, {0, 0}, {400, 200});
+    // A second camera elsewhere (a letterbox-bar camera, a minimap) does not draw the UI.
+    eng::GameObject* other = eng::GameObject::Create("Bars Camera");
+    other->transform().localPosition = {2.0f, 0.0f, -10.0f};  // it would see the canvas
+    auto* bars = other->AddComponent<eng::Camera>();
+    eng::DrawList list;
+    eng::RenderSystem::BuildDrawList(*camera_, W, H, list);
+    EXPECT_EQ(list.itemCount(), 1u);
+    eng::RenderSystem::BuildDrawList(*bars, W, H, list);
+    EXPECT_EQ(list.itemCount(), 0u);
+
+    // A canvas made without a RectTransform gets one and covers the screen.
+    eng::GameObject* bare = eng::GameObject::Create("Bare");
+    auto* canvas = bare->AddComponent<eng::Canvas>();
+    ASSERT_NE(bare->GetComponent<eng::RectTransform>(), nullptr);
+    EXPECT_FLOAT_EQ(bare->GetComponent<eng::RectTransform>()->size().x, static_cast<float>(W));
+    (void)canvas;
 }
 
 }  // namespace
