@@ -90,9 +90,10 @@ TEST_F(PointerTest, LockedInputBlocksClicks) {
     eng::Button* button = ButtonAt("Button", *canvas_, {0, 0}, {200, 100}, clicks);
 
     ui_->SetInputLocked(true);
-    Tap(Screen({0, 0}));
+    ui_->HandlePointer(Screen({0, 0}), PointerPhase::Pressed);
+    EXPECT_FALSE(button->pressed());  // not even darkened
+    ui_->HandlePointer(Screen({0, 0}), PointerPhase::Released);
     EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(button->pressed());
 
     // A lock that comes while the finger is down ends the press without a click, also
     // when the lock is lifted before the finger.
