@@ -10,12 +10,14 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
 
 bool InstallEngineSystems(eng::Runtime& runtime, const std::string& replayPath) {
     eng::Physics2D::Of(runtime);
     eng::InputSystem& input = eng::InputSystem::Of(runtime);
     eng::AudioSystem::Get();
     eng::TweenSystem::Get();
+    eng::UISystem::Of(runtime);
     // Pointer positions are screen pixels; the main camera of the moment maps them onto the
     // z = 0 plane where the game lives (one pixel per unit while there is no camera).
     eng::Input::SetScreenMapping(

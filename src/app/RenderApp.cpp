@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 namespace {
@@ -101,6 +102,7 @@ int RunWindow(const std::string& scene, const RenderOptions& options, const std:
         runtime.UseRealClock();
         if (!InstallEngineSystems(runtime, replayPath)) return 1;
         auto& input = eng::InputSystem::Of(runtime);
+        auto& ui = eng::UISystem::Of(runtime);
         auto& renderer = runtime.AddSubsystem(std::make_unique<eng::RenderSystem>(window->renderer()));
         const int atFrame = options.atFrame.value_or(1);
         if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, atFrame);
@@ -121,6 +123,7 @@ int RunWindow(const std::string& scene, const RenderOptions& options, const std:
             while (SDL_PollEvent(&event)) {
                 eng::Application::HandleEvent(event);
                 input.HandleSdlEvent(event);
+                ui.HandleSdlEvent(event);
             }
             if (eng::Application::isQuitRequested()) break;
             runtime.RunFrame();

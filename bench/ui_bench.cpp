@@ -1,0 +1,101 @@
+// The cost of a busy menu: 60 buttons, each an image with a label and an icon (180
+// graphics on one canvas). LayoutAndHitTest is the UI's per-frame pointer step (lay out
+// every rectangle, find the topmost target under the pointer); DrawList adds emitting the
+// canvas's triangles and sorting them, as the render step does before SDL draws.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+eng::RectTransform* Element(const std::string& name, eng::Transform& parent, eng::Vector2 at,
+                            eng::Vector2 size) {
+    eng::GameObject* go = eng::GameObject::Create(name);
+    go->transform().SetParent(&parent, false);
+    auto* rt = go->AddComponent<eng::RectTransform>();
+    rt->anchoredPosition = at;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+struct Menu {
+    Menu() {
+        eng::Screen::SetSize(kWidth, kHeight);
+        runtime.UseVirtualClock();
+        ui = &eng::UISystem::Of(runtime);
+        eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().localPosition = {0.0f, 0.0f, -10.0f};
+        camera = cam->AddComponent<eng::Camera>();
+        eng::GameObject* root = eng::GameObject::Create("Canvas");
+        root->AddComponent<eng::RectTransform>();
+        root->AddComponent<eng::Canvas>()->renderMode = eng::RenderMode::ScreenSpaceCamera;
+        auto* scaler = root->AddComponent<eng::CanvasScaler>();
+        scaler->uiScaleMode = eng::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1280, 720};
+        for (int i = 0; i < 60; ++i) {
+            const eng::Vector2 at{-550.0f + 110.0f * static_cast<float>(i % 11),
+                                  -300.0f + 110.0f * static_cast<float>(i / 11)};
+            eng::RectTransform* b = Element("Level" + std::to_string(i), root->transform(), at, {100, 100});
+            b->gameObject().AddComponent<eng::Image>()->color = {0.3f, 0.7f, 0.9f, 1.0f};
+            b->gameObject().AddComponent<eng::Button>();
+            auto* icon =
+                Element("Lock", b->transform(), {0, 20}, {40, 40})->gameObject().AddComponent<eng::Image>();
+            icon->raycastTarget = false;
+            auto* label =
+                Element("Number", b->transform(), {0, -25}, {90, 40})->gameObject().AddComponent<eng::Text>();
+            label->text = std::to_string(i + 1);
+            label->fontSize = 32;
+            label->alignment = eng::TextAnchor::MiddleCenter;
+        }
+        runtime.RunFrames(1);
+    }
+    eng::Runtime runtime;
+    eng::UISystem* ui = nullptr;
+    eng::Camera* camera = nullptr;
+};
+
+void BM_UiLayoutAndHitTest(benchmark::State& state) {
+    Menu menu;
+    float x = 0.0f;
+    for (auto _ : state) {
+        x = x >= kWidth ? 0.0f : x + 37.0f;
+        menu.ui->HandlePointer({x, 0.5f * kHeight}, eng::PointerPhase::Hover);
+        benchmark::DoNotOptimize(menu.ui->pointerOverUI());
+    }
+}
+BENCHMARK(BM_UiLayoutAndHitTest);
+
+void BM_UiDrawList(benchmark::State& state) {
+    Menu menu;
+    eng::DrawList list;
+    for (auto _ : state) {
+        eng::RenderSystem::BuildDrawList(*menu.camera, kWidth, kHeight, list);
+        benchmark::DoNotOptimize(list.triangleCount());
+    }
+    state.counters["triangles"] = static_cast<double>(list.triangleCount());
+    state.counters["batches"] = static_cast<double>(list.batches().size());
+}
+BENCHMARK(BM_UiDrawList);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,152 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/internal/RenderMath.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+namespace {
+
+TextAlignment HorizontalOf(TextAnchor anchor) {
+    switch (static_cast<int>(anchor) % 3) {
+        case 0:
+            return TextAlignment::Left;
+        case 1:
+            return TextAlignment::Center;
+        default:
+            return TextAlignment::Right;
+    }
+}
+
+}  // namespace
+
+bool Text::Measure(std::string_view s, int pixelSize, TextLayout& out) {
+    try {
+        out = LayoutText(s, font, pixelSize, lineSpacing, HorizontalOf(alignment));
+        return true;
+    } catch (const std::exception& e) {
+        if (fontError_ != e.what()) {
+            fontError_ = e.what();
+            Log::Error("Text on " + gameObject().name + ": " + fontError_);
+        }
+        return false;
+    }
+}
+
+float Text::preferredWidth() {
+    TextLayout layout;
+    if (text.empty() || fontSize <= 0 || !Measure(text, fontSize, layout)) return 0.0f;
+    return layout.width;
+}
+
+float Text::preferredHeight() {
+    TextLayout layout;
+    if (text.empty() || fontSize <= 0 || !Measure(text, fontSize, layout)) return 0.0f;
+    return layout.height;
+}
+
+std::string Text::Wrapped(int pixelSize, float widthPixels) {
+    std::string key = font;
+    key += '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(std::lround(widthPixels)) + '\x1f' +
+           std::to_string(lineSpacing) + '\x1f' + text;
+    if (key == wrapKey_) return wrapped_;
+    std::string out;
+    TextLayout probe;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view paragraph(text.data() + start, end - start);
+        std::string line;
+        std::size_t i = 0;
+        while (i < paragraph.size()) {
+            const std::size_t space = std::min(paragraph.find(' ', i), paragraph.size());
+            const std::string_view word = paragraph.substr(i, space - i);
+            i = space + 1;
+            if (line.empty()) {
+                line = word;
+                continue;
+            }
+            const std::string candidate = line + " " + std::string(word);
+            if (Measure(candidate, pixelSize, probe) && probe.width <= widthPixels) {
+                line = candidate;
+            } else {
+                out += line + "\n";
+                line = word;
+            }
+        }
+        out += line;
+        if (end >= text.size()) break;
+        out += "\n";
+        start = end + 1;
+    }
+    wrapKey_ = std::move(key);
+    wrapped_ = out;
+    return out;
+}
+
+void Text::EmitGraphic(DrawList& list, const CameraView& view, const UiDrawContext& at) {
+    const RectTransform* rt = rectTransform();
+    if (!rt || text.empty() || fontSize <= 0) return;
+    const SDL_Color c = ToSdlColor(drawColor());
+    if (c.a == 0) return;
+    const ObjectFrame frame = ObjectFrame::Of(transform());
+    const float depth = view.Depth(frame.origin);
+    if (depth < view.nearClip) return;
+
+    const float screenLine = static_cast<float>(fontSize) * frame.ey.magnitude() * view.PixelsPerUnit(depth);
+    const int rasterSize = std::clamp(Sprite::RasterHeightFor(screenLine), 1, Font::MAX_PIXEL_SIZE);
+    const float unitsPerPixel = static_cast<float>(fontSize) / static_cast<float>(rasterSize);
+    const Rect r = rt->rect();
+
+    TextLayout layout;
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && r.width > 0.0f;
+    if (!Measure(wrap ? Wrapped(rasterSize, r.width / unitsPerPixel) : text, rasterSize, layout)) return;
+
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    const float anchorX = r.x + 0.5f * r.width * static_cast<float>(column);
+    const float height = layout.height * unitsPerPixel;
+    const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + 0.5f * (r.height + height) : r.y + height;
+
+    std::vector<const Texture*> pages;
+    for (const auto& q : layout.quads) {
+        if (std::find(pages.begin(), pages.end(), q.texture) == pages.end()) pages.push_back(q.texture);
+    }
+    for (const Texture* page : pages) {
+        list.BeginItem(at.layer, at.order, at.depth, page);
+        const float tw = static_cast<float>(page->width());
+        const float th = static_cast<float>(page->height());
+        for (const auto& q : layout.quads) {
+            if (q.texture != page) continue;
+            const float x0 = anchorX + q.dst.x * unitsPerPixel;
+            const float x1 = anchorX + (q.dst.x + q.dst.w) * unitsPerPixel;
+            const float y1 = top - q.dst.y * unitsPerPixel;
+            const float y0 = top - (q.dst.y + q.dst.h) * unitsPerPixel;
+            const float u0 = q.src.x / tw, u1 = (q.src.x + q.src.w) / tw;
+            const float v0 = q.src.y / th, v1 = (q.src.y + q.src.h) / th;
+            const Vector3 corners[4] = {{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x1, y1, 0.0f}, {x0, y1, 0.0f}};
+            const SDL_FPoint uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+            int base = 0;
+            for (int k = 0; k < 4; ++k) {
+                const Vector3 w = frame.Apply(corners[k]);
+                const int idx = list.AddVertex({view.Project(w, view.Depth(w)), c, uvs[k]});
+                if (k == 0) base = idx;
+            }
+            list.AddTriangle(base, base + 1, base + 2);
+            list.AddTriangle(base, base + 2, base + 3);
+        }
+        list.EndItem();
+    }
+}
+
+}  // namespace eng

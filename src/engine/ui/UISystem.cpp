@@ -1,0 +1,167 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UITypes.h"
+
+namespace eng {
+
+UISystem& UISystem::Of(Runtime& runtime) {
+    if (auto* ui = runtime.GetSubsystem<UISystem>()) return *ui;
+    return runtime.AddSubsystem(std::make_unique<UISystem>());
+}
+
+UISystem* UISystem::TryCurrent() {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt ? rt->GetSubsystem<UISystem>() : nullptr;
+}
+
+UISystem::UISystem() {
+    EnsureUITypes();
+}
+
+void UISystem::PointerCallbacks() {
+    if (!InputSystem::TryCurrent()) {
+        UpdateLayout();
+        return;
+    }
+    PointerPhase phase = PointerPhase::Hover;
+    if (Input::GetMouseButtonDown(0))
+        phase = PointerPhase::Pressed;
+    else if (Input::GetMouseButtonUp(0))
+        phase = PointerPhase::Released;
+    else if (Input::GetMouseButton(0))
+        phase = PointerPhase::Held;
+    if (phase == PointerPhase::Hover && !Input::mousePresent()) {
+        UpdateLayout();
+        over_ = false;
+        return;
+    }
+    HandlePointer(Input::mousePosition(), phase);
+}
+
+void UISystem::HandlePointer(Vector2 screen, PointerPhase phase) {
+    const std::vector<Canvas*> canvases = CanvasesTopFirst();
+    for (Canvas* c : canvases)
+        c->UpdateLayout();
+    const std::vector<Graphic*> hits = RaycastAll(screen, canvases);
+    over_ = !hits.empty();
+    Selectable* under = hits.empty() ? nullptr : HandlerOf(*hits.front());
+    switch (phase) {
+        case PointerPhase::Hover:
+        case PointerPhase::Held:
+            return;
+        case PointerPhase::Pressed: {
+            if (locked_) return;
+            if (Selectable* old = pressed_.get()) old->SetPressed(false);
+            pressed_.reset();
+            auto* field = dynamic_cast<InputField*>(under);
+            if (InputField* f = focused_.get(); f && f != field) f->DeactivateInputField();
+            if (!under || !under->IsInteractable()) return;
+            pressed_ = under;
+            under->SetPressed(true);
+            under->OnPointerPress();
+            return;
+        }
+        case PointerPhase::Released: {
+            Selectable* was = pressed_.get();
+            pressed_.reset();
+            if (!was) return;
+            was->SetPressed(false);
+            if (!locked_ && was == under && was->IsInteractable()) was->OnPointerClick();
+            return;
+        }
+    }
+}
+
+void UISystem::SetInputLocked(bool locked) {
+    locked_ = locked;
+    if (!locked) return;
+    if (Selectable* s = pressed_.get()) s->SetPressed(false);
+    pressed_.reset();
+}
+
+void UISystem::TypeText(std::string_view utf8) {
+    if (InputField* f = focused_.get()) f->AppendText(utf8);
+}
+
+void UISystem::HandleSdlEvent(const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) TypeText(event.text.text);
+}
+
+void UISystem::Focus(InputField* field, InputField* from) {
+    if (from && focused_.get() != from) return;
+    InputField* old = focused_.get();
+    focused_ = field;
+    if (old && old != field && old->isFocused()) old->DeactivateInputField();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (focused_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+void UISystem::UpdateLayout() {
+    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
+        if (c->enabled() && c->isRootCanvas()) c->UpdateLayout();
+    }
+}
+
+std::vector<Canvas*> UISystem::CanvasesTopFirst() {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
+        if (c->enabled() && c->isRootCanvas()) canvases.push_back(c);
+    }
+    // Drawn lowest first by layer and order, later ones over earlier ones on a tie.
+    std::reverse(canvases.begin(), canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingLayerID() != b->sortingLayerID()) return a->sortingLayerID() > b->sortingLayerID();
+        return a->sortingOrder > b->sortingOrder;
+    });
+    return canvases;
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(Vector2 screen) {
+    return RaycastAll(screen, CanvasesTopFirst());
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(Vector2 screen, const std::vector<Canvas*>& canvases) {
+    std::vector<Graphic*> hits;
+    for (Canvas* canvas : canvases) {
+        Vector3 world;
+        if (!canvas->ScreenToPlane(screen, world)) continue;
+        std::vector<Graphic*> graphics = canvas->graphics();
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            Graphic* g = *it;
+            if (!g->raycastTarget) continue;
+            const RectTransform* rt = g->rectTransform();
+            if (rt && rt->ContainsWorldPoint(world)) hits.push_back(g);
+        }
+    }
+    return hits;
+}
+
+Selectable* UISystem::HandlerOf(const Graphic& graphic) {
+    for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>()) {
+            if (s->enabled()) return s;
+        }
+        if (t->gameObject().GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace eng
