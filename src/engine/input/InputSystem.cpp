@@ -179,7 +179,7 @@ void InputSystem::Apply(const InputEvent& e, double now) {
         Button& k = keys[static_cast<std::size_t>(e.key)];
         if (e.type == T::KeyDown && !k.held) {
             k.held = k.down = true;
-            if (e.key == KeyCode::Escape || e.key == KeyCode::Backspace) backDown = true;
+            if (e.key == KeyCode::Escape || (e.key == KeyCode::Backspace && !textEditing)) backDown = true;
         } else if (e.type == T::KeyUp && k.held) {
             k.held = false;
             k.up = true;

@@ -53,6 +53,9 @@ class InputSystem final : public ISubsystem {
     std::array<Button, static_cast<int>(KeyCode::Count)> keys;
     Vector2 pointer;
     bool pointerPresent = false;
+    // A focused text field takes typing: Backspace then deletes a character and is not
+    // the back button (which would leave the menu the child is typing in).
+    bool textEditing = false;
     bool backDown = false;
     std::vector<Touch> touches;
     std::function<Vector2(Vector2)> screenToWorld;

@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UITypes.h"
 #include "engine/scene/FollowBehaviour.h"
 #include "engine/scene/MotionProfile.h"
 #include "engine/scene/RotateBehaviour.h"
@@ -37,6 +38,7 @@ void EnsureBuiltInTypes() {
     EnsureAudioTypes();
     EnsurePhysicsTypes();
     EnsureAnimTypes();
+    EnsureUITypes();
 }
 
 }  // namespace eng

@@ -106,6 +106,7 @@ void UISystem::Focus(InputField* field, InputField* from) {
     InputField* old = focused_.get();
     focused_ = field;
     if (old && old != field && old->isFocused()) old->DeactivateInputField();
+    if (InputSystem* input = InputSystem::TryCurrent()) input->textEditing = focused_ != nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (focused_)
             SDL_StartTextInput();

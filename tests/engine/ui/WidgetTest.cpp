@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include "UiFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/IColorTarget.h"
@@ -69,10 +71,18 @@ TEST_F(InputFieldTest, ATapFocusesTypingShowsAndBackspaceTakesWholeCharacters) {
     (void)ok;
     runtime_->RunFrames(1);
 
+    eng::InputSystem& input = eng::InputSystem::Of(*runtime_);  // as the app installs it
     ui_->TypeText("x");  // not focused: ignored
     EXPECT_EQ(field->text(), "");
     Tap(Screen({0, 0}));
     ASSERT_TRUE(field->isFocused());
+    // While the child types, Backspace edits the text and is not the back button.
+    eng::InputEvent backspace;
+    backspace.type = eng::InputEvent::Type::KeyDown;
+    backspace.key = eng::KeyCode::Backspace;
+    input.Queue(backspace);
+    runtime_->RunFrames(1);
+    EXPECT_FALSE(eng::Input::GetBackButtonDown());
     SDL_Event typed{};  // what the platform's text input delivers
     typed.type = SDL_TEXTINPUT;
     std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "2\xC3\xB8");
