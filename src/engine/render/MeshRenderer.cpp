@@ -95,4 +95,13 @@ void MeshRenderer::Emit(DrawList& list, const CameraView& view) {
     list.EndItem();
 }
 
+Color MeshRenderer::GetColor() const {
+    const Material* m = sharedMaterial();
+    return m ? m->color : Color::white();
+}
+
+void MeshRenderer::SetColor(const Color& c) {
+    material().color = c;
+}
+
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/IColorTarget.h"
 
 namespace eng {
 
@@ -24,7 +25,7 @@ enum class TextAnchor {
 // tall (so fontSize 10 with characterSize 1 is one unit); glyphs are rasterised at the size
 // the text takes on screen and kept in the font's atlas. The anchor is the point of the
 // text's box placed at the object.
-class TextMesh : public Renderer {
+class TextMesh : public Renderer, public IColorTarget {
   public:
     std::string text;
     std::string font = Font::DEFAULT_FONT;
@@ -34,6 +35,9 @@ class TextMesh : public Renderer {
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAlignment alignment = TextAlignment::Center;
     Color color = Color::white();
+
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
 
     // A font that cannot be opened draws nothing and is logged once (not every frame).
     void Emit(DrawList& list, const CameraView& view) override;

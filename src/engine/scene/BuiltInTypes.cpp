@@ -1,5 +1,6 @@
 #include "engine/scene/BuiltInTypes.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/Physics2D.h"
@@ -35,6 +36,7 @@ void EnsureBuiltInTypes() {
     EnsureRenderTypes();
     EnsureAudioTypes();
     EnsurePhysicsTypes();
+    EnsureAnimTypes();
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/tween/Tweens.h"
 
 namespace rendertest {
 namespace {
@@ -110,6 +111,25 @@ TEST_F(RenderersTest, OwnMaterialInstancesAreCopiedForClonesAndSharedMaterialsSt
     EXPECT_EQ(cb->sharedMaterial()->color, (eng::Color{1, 0, 0}));
     EXPECT_NE(cb->GetComponent<eng::MeshFilter>()->mesh(), b.GetComponent<eng::MeshFilter>()->mesh())
         << "and its own mesh";
+}
+
+TEST_F(RenderersTest, ColourTweensTintSpritesAndTheMeshsOwnMaterialOnly) {
+    auto shared = std::make_shared<eng::Material>("Shared");
+    GameObject* parent = GameObject::Create("Parent");
+    auto* sprite = parent->AddComponent<eng::SpriteRenderer>();
+    GameObject* child = GameObject::Create("Child");
+    child->transform().SetParent(&parent->transform(), false);
+    auto* mesh = child->AddComponent<eng::MeshRenderer>();
+    mesh->SetSharedMaterial(shared);
+
+    eng::TweenArgs args;
+    args.time = 0.5f;
+    eng::Tweens::ColorTo(*parent, {1, 0, 0, 1}, args);
+    runtime_->RunFrames(40);
+
+    EXPECT_EQ(sprite->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(mesh->GetColor(), (eng::Color{1, 0, 0, 1})) << "children are tinted too";
+    EXPECT_EQ(shared->color, eng::Color::white()) << "a material other objects share is never tinted";
 }
 
 TEST_F(RenderersTest, SpritesSizeByPixelsPerUnitPivotAndFlip) {
