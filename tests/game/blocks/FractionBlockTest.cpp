@@ -37,8 +37,12 @@ struct Block {
             .GetComponent<eng::SpriteRenderer>();
     }
     bool On(const std::string& name) const { return Image(name)->gameObject().activeSelf(); }
-    // Which digit sprite a slot shows ("sprites/blocks/digit_6" -> '6').
-    char Digit(const std::string& name) const { return Image(name)->sprite->path().back(); }
+    // Which digit sprite a slot shows (".../digit_6.png" -> '6').
+    char Digit(const std::string& name) const {
+        const std::string& path = Image(name)->sprite->path();
+        const auto at = path.rfind("digit_");
+        return at == std::string::npos ? '?' : path[at + 6];
+    }
 };
 
 class FractionBlockFixture : public BlockFixture {
