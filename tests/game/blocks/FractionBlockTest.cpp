@@ -196,6 +196,9 @@ TEST_F(FractionBlockFixture, CuttingSharesTheFractionByAreaAndCountsSlices) {
     runtime.RunFrames(2);
     ASSERT_NEAR(b.poly->Shape()->Area(), 8.0, 1e-3);
 
+    // A block tinted at run time has its own material instance; each piece must get its own.
+    b.poly->GetComponent<eng::MeshRenderer>()->material().color = {0.9f, 0.9f, 1.0f, 1.0f};
+
     // What the slicing routine does: clone twice, split the polygon, split the fraction.
     eng::GameObject* left = eng::Instantiate(*b.go);
     eng::GameObject* right = eng::Instantiate(*b.go);
@@ -217,6 +220,16 @@ TEST_F(FractionBlockFixture, CuttingSharesTheFractionByAreaAndCountsSlices) {
     EXPECT_EQ(rf->GetFraction()->Denominator(), 8);
     EXPECT_NEAR(lf->meshRender->Shape()->Area(), 6.0, 1e-3);
     EXPECT_EQ(lf->nbSlices, 1u);
+    auto* leftGraphics = lf->meshRender.get();
+    EXPECT_NE(leftGraphics->GetComponent<eng::MeshRenderer>()->sharedMaterial(),
+              rf->meshRender->GetComponent<eng::MeshRenderer>()->sharedMaterial());
+    EXPECT_NE(leftGraphics->GetComponent<eng::MeshFilter>()->mesh(),
+              rf->meshRender->GetComponent<eng::MeshFilter>()->mesh());
+    // The outline copied from the cut block is replaced by one that follows the piece.
+    int segments = 0;
+    for (eng::Transform* child : leftGraphics->transform().children())
+        segments += child->gameObject().name == "CONTOUR_LINE_SEGMENT" ? 1 : 0;
+    EXPECT_EQ(static_cast<std::size_t>(segments), leftGraphics->Shape()->Vertices().size());
     EXPECT_FLOAT_EQ(left->GetComponentInChildren<FractionRender>(true)
                         ->transform()
                         .GetChild(0)
