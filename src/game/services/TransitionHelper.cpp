@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/FieldTraits.h"
+
 namespace game {
 
 namespace {
+
+// Level data names the curve by its member name.
+[[maybe_unused]] const bool transitionNamesRegistered = eng::RegisterEnum<TransitionType>({
+    {"Linear", TransitionType::Linear},
+    {"Smooth", TransitionType::Smooth},
+    {"Wave", TransitionType::Wave},
+});
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);

@@ -4,7 +4,7 @@
 
 namespace game {
 
-// How a value moves between two ends; level data stores the number.
+// The curve a value follows between two ends.
 enum class TransitionType { Linear = 0, Smooth = 1, Wave = 2 };
 
 // "Linear", "Smooth", "Wave", or the number for a value outside the enumeration.
