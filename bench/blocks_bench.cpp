@@ -1,0 +1,53 @@
+// What a block costs when its fraction changes: the polygon resize (mesh, UVs, collider path
+// and outline objects rebuilt) and the fraction display's rebuild (digits laid out, fitted
+// inside the shape). Build the release preset to measure.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Instantiate.h"
+#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/fractions/FractionBehaviours.h"
+#include "game/fractions/FractionRender.h"
+
+namespace {
+
+struct BlockRun {
+    BlockRun(bool jagged) {
+        runtime.UseVirtualClock();
+        block = eng::InstantiateTemplate("blocks/IceBlock");
+        poly = block->GetComponentInChildren<game::PolygonRendererBehaviour>(true);
+        poly->jaggedEdges = jagged;
+        render = block->GetComponentInChildren<game::FractionRender>(true);
+        runtime.RunFrames(2);
+    }
+    eng::Runtime runtime;
+    eng::GameObject* block = nullptr;
+    game::PolygonRendererBehaviour* poly = nullptr;
+    game::FractionRender* render = nullptr;
+};
+
+void BM_ResizeBlock(benchmark::State& state) {
+    BlockRun run(state.range(0) != 0);
+    bool small = false;
+    for (auto _ : state) {
+        run.poly->Resize(small ? 0.25 : 0.5);
+        small = !small;
+        // Destroyed outline objects are reclaimed at the end of a frame, as in the game.
+        state.PauseTiming();
+        run.runtime.RunFrame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ResizeBlock)->Arg(0)->Arg(1)->ArgNames({"jagged"});
+
+void BM_FractionDisplayInit(benchmark::State& state) {
+    BlockRun run(false);
+    for (auto _ : state)
+        run.render->Init();
+}
+BENCHMARK(BM_FractionDisplayInit);
+
+}  // namespace
+
+BENCHMARK_MAIN();

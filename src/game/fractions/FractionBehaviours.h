@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/blocks/ISplitteableComponent.h"
+#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/fractions/FractionHolder.h"
+#include "game/fractions/FractionHolderDef.h"
+#include "game/fractions/IFractionInitializer.h"
+
+namespace game {
+
+class FractionRender;
+
+// Gives a block its fraction: sizes the polygon to the value (area = value x full-scale
+// area), keeps the display in step and shares the value between the pieces of a cut by
+// their areas.
+class FractionBehaviours : public eng::Behaviour, public ISplitteableComponent, public IFractionInitializer {
+  public:
+    // Editor-set (nbSlices too, so that a piece carries its ancestors' count).
+    eng::Ref<PolygonRendererBehaviour> meshRender;
+    bool displayFraction = true;
+    bool rotateFraction = false;
+    FractionHolderDef MasterFractionHolderDef;
+    std::vector<eng::Ref<eng::GameObject>> fractionSubRenders;
+    std::uint32_t nbSlices = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // None once the block is being destroyed.
+    std::optional<Fraction> GetFraction() const;
+    void UpdateFraction(const Fraction& fraction);
+    void InitFraction(const FractionHolderDef& f) override;
+    void UseFixedFractionTextScale(float scale);
+    void StopUsingFixedFractionTextScale();
+
+    void Split(eng::GameObject* left, eng::GameObject* right) override;
+    void CleanupBeforeSplit(eng::GameObject* left, eng::GameObject* right) override;
+    void AfterSplit(eng::GameObject* otherGO) override;
+
+    bool Destroyed() const { return destroyed; }
+    // The slice count as level data stores it (a clone copies it like any editor field).
+    int NbSlicesValue() const { return static_cast<int>(nbSlices); }
+    void SetNbSlicesValue(int value) { nbSlices = static_cast<std::uint32_t>(value); }
+
+  private:
+    void Init();
+    void InternalInitAfterSplit(const Fraction& fraction);
+    void RemoveSubRendersIfNeeded(FractionBehaviours& piece);
+    FractionRender* FindRender() const;
+
+    std::optional<FractionHolder> masterFractionHolder;
+    bool destroyed = false;
+};
+
+}  // namespace game
