@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 
@@ -97,11 +98,17 @@ int Sprite::RasterHeightFor(float screenPixelHeight) {
 
 Texture& Sprite::TextureFor(float screenPixelHeight) {
     if (texture_) return *texture_;
+    const std::int64_t frame = Time::frameCount();
+    if (!retired_.empty() && frame != retiredFrame_) retired_.clear();
     const int height = RasterHeightFor(screenPixelHeight);
     if (auto it = rasters_.find(height); it != rasters_.end()) return *it->second;
     // Keep a few sizes: a sprite tweened between two sizes must not rasterise every frame.
     constexpr std::size_t kKeep = 4;
-    if (rasters_.size() >= kKeep) rasters_.erase(rasters_.begin());
+    if (rasters_.size() >= kKeep) {
+        retired_.push_back(std::move(rasters_.begin()->second));
+        retiredFrame_ = frame;
+        rasters_.erase(rasters_.begin());
+    }
     auto texture = Texture::FromSurface(svg_->Rasterise(height), path_ + "@" + std::to_string(height));
     return *rasters_.emplace(height, std::move(texture)).first->second;
 }

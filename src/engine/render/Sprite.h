@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Vector2.h"
@@ -63,6 +65,10 @@ class Sprite {
     std::optional<SvgImage> svg_;
     std::shared_ptr<Texture> texture_;                 // PNG or given texture
     std::map<int, std::shared_ptr<Texture>> rasters_;  // SVG by raster height
+    // Rasters dropped from rasters_ this frame: the frame's draw list may still point at
+    // them, so they live until the sprite is next used on a later frame.
+    std::vector<std::shared_ptr<Texture>> retired_;
+    std::int64_t retiredFrame_ = -1;
 };
 
 // Sprites in level files: "sprites/demo/star" or

@@ -132,6 +132,22 @@ TEST_F(RenderersTest, ColourTweensTintSpritesAndTheMeshsOwnMaterialOnly) {
     EXPECT_EQ(shared->color, eng::Color::white()) << "a material other objects share is never tinted";
 }
 
+TEST_F(RenderersTest, OneDrawingShownAtManySizesInOneFrameDrawsThemAll) {
+    // More sizes than a sprite keeps rasters of: rasters dropped while the frame's draw
+    // list is built must outlive that frame (a block gallery shows one digit at many sizes).
+    AddCamera();
+    auto ball = eng::Sprite::Load("sprites/demo/ball.svg");
+    for (int i = 0; i < 7; ++i) {
+        auto* r = GameObject::Create("Ball")->AddComponent<eng::SpriteRenderer>();
+        r->sprite = ball;
+        r->transform().localPosition = {-7.0f + 2.2f * static_cast<float>(i), 0, 0};
+        r->transform().localScale = {0.3f + 0.25f * static_cast<float>(i), 0.3f + 0.25f * static_cast<float>(i), 1};
+    }
+    Draw();
+    Draw();
+    EXPECT_FALSE(Near(PixelAtWorld(-7.0f + 2.2f * 6.0f, 0.0f), 0x0000FF)) << "the largest ball is drawn";
+}
+
 TEST_F(RenderersTest, SpritesSizeByPixelsPerUnitPivotAndFlip) {
     AddCamera();
     // 4 x 2 pixels at 2 pixels a unit: 2 x 1 units, left half red, right half green.
