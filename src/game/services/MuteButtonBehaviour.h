@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ namespace game {
 // state it is in. The state is the volume alone; it is not saved.
 class MuteButtonBehaviour : public eng::Behaviour {
   public:
-    eng::Ref<eng::SpriteRenderer> muteButton;             // the button's picture
+    eng::Ref<eng::Image> muteButton;                      // the button's picture
     std::shared_ptr<eng::Sprite> muteButtonSprite;        // sound on
     std::shared_ptr<eng::Sprite> muteActiveButtonSprite;  // muted
 

@@ -17,7 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
@@ -259,7 +259,7 @@ TEST_F(SoundTest, MuteButtonTogglesTheListenerAndItsPicture) {
     for (const Case& c : table) {
         eng::AudioListener::SetVolume(c.start);
         GameObject* go = GameObject::Create("mute");
-        auto* picture = go->AddComponent<eng::SpriteRenderer>();
+        auto* picture = go->AddComponent<eng::Image>();
         auto* button = go->AddComponent<MuteButtonBehaviour>();
         button->muteButton = picture;
         button->muteButtonSprite = on;
