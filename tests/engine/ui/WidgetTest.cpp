@@ -141,10 +141,13 @@ class UiDrawTest : public UiFixture {
         camera_->backgroundColor = {0, 0, 1, 1};
     }
     // (x, y) in screen pixels from the lower-left corner.
+    static SDL_Color PixelOf(const SDL_Surface* s, int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + (H - 1 - y) * s->pitch + x * 4;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    }
     SDL_Color PixelAt(int x, int y) {
         SDL_Surface* s = renderer_->ReadPixels();
-        const auto* p = static_cast<const Uint8*>(s->pixels) + (H - 1 - y) * s->pitch + x * 4;
-        SDL_Color c{p[0], p[1], p[2], p[3]};
+        const SDL_Color c = PixelOf(s, x, y);
         SDL_FreeSurface(s);
         return c;
     }
@@ -195,11 +198,15 @@ TEST_F(UiDrawTest, TextIsDrawnInsideItsRectangleByAlignment) {
     text->fontSize = 60;
     text->color = {1, 1, 1, 1};
     text->alignment = eng::TextAnchor::UpperLeft;
+    // Reads the frame back once per question, not once per pixel.
     const auto inked = [&](int x0, int x1, int y0, int y1) {
-        for (int y = y0; y < y1; y += 2)
-            for (int x = x0; x < x1; x += 2)
-                if (PixelAt(x, y).r > 128) return true;
-        return false;
+        SDL_Surface* frame = renderer_->ReadPixels();
+        bool found = false;
+        for (int y = y0; y < y1 && !found; y += 2)
+            for (int x = x0; x < x1 && !found; x += 2)
+                found = PixelOf(frame, x, y).r > 128;
+        SDL_FreeSurface(frame);
+        return found;
     };
     runtime_->RunFrames(1);
     // Upper-left of a 600 x 200 box centred on the screen: x from 340, top at 460.
