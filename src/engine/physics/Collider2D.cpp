@@ -12,19 +12,16 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonValidator.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Pose.h"
 
 namespace eng {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+using physics_internal::kDegToRad;
+using physics_internal::ReadPose;
+
 // Circles smaller than this are degenerate.
 constexpr float kMinRadius = 0.001f;
-
-void ReadPose(const Transform& t, Vector2& position, float& degrees) {
-    const Vector3 p = t.position();
-    position = {p.x, p.y};
-    degrees = t.rotation();
-}
 
 Vector2 Scale2(const Transform& t) {
     const Vector3 s = t.lossyScale();

@@ -11,11 +11,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/internal/Pose.h"
 
 namespace eng {
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+using physics_internal::kDegToRad;
+using physics_internal::ReadPose;
+
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
@@ -28,19 +31,6 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
             return b2_staticBody;
     }
     return b2_dynamicBody;
-}
-
-// World pose of a transform; roots read their local values directly (the common case,
-// and exact, so a pose written back reads back unchanged).
-void ReadPose(const Transform& t, Vector2& position, float& degrees) {
-    if (!t.parent()) {
-        position = {t.localPosition.x, t.localPosition.y};
-        degrees = t.localRotation;
-        return;
-    }
-    const Vector3 p = t.position();
-    position = {p.x, p.y};
-    degrees = t.rotation();
 }
 
 void RequireFinite(float value, const char* what) {
