@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -12,6 +11,8 @@
 
 #include "engine/scene/Resources.h"
 #include "game/shapes/FloatHelper.h"
+#include "game/shapes/XmlExtensions.h"
+#include "game/shapes/XmlFormatError.h"
 
 namespace game {
 
@@ -34,34 +35,18 @@ class LoadError {
     std::string fileName;
 };
 
-// A whole number the way the templates write it: optional blanks, an optional sign, digits.
-bool ParseInt32(std::string_view text, std::int32_t& out) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    if (text.empty()) return false;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 std::int32_t ReadTerm(const pugi::xml_node& fraction, const char* attributeName, std::string_view templateId,
                       int position, const LoadError& error) {
     const std::string where =
         "Fraction " + std::to_string(position) + ": attribute \"" + attributeName + "\"";
     const pugi::xml_attribute attribute = fraction.attribute(attributeName);
     if (!attribute) error.ThrowInTemplate(templateId, where + " is missing");
-    std::int32_t value = 0;
-    if (!ParseInt32(attribute.value(), value)) {
+    try {
+        return XmlExtensions::GetIntAttribute(fraction, attributeName, 0);
+    } catch (const XmlFormatError&) {
         error.ThrowInTemplate(templateId,
                               where + " is not a whole number: \"" + std::string(attribute.value()) + "\"");
     }
-    return value;
 }
 
 FractionDef ReadTemplate(const pugi::xml_node& node, std::string_view id, const LoadError& error) {
