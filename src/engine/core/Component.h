@@ -36,6 +36,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // Among the components waiting for their Start in the same frame, lower orders start
+    // first (ties keep creation order). Lets a component that builds data others read at
+    // their start (a block's polygon) go first wherever it sits in the object tree.
+    virtual int StartOrder() const { return 0; }
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}

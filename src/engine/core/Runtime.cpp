@@ -169,6 +169,11 @@ void Runtime::Step(double unscaledSeconds) {
 void Runtime::RunStarts() {
     std::vector<Ref<Component>> queue;
     queue.swap(startQueue_);
+    std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        const Component* ca = a.get();
+        const Component* cb = b.get();
+        return (ca ? ca->StartOrder() : 0) < (cb ? cb->StartOrder() : 0);
+    });
     std::vector<Ref<Component>> waiting;
     for (Ref<Component>& ref : queue) {
         Component* comp = ref.get();

@@ -95,6 +95,9 @@ class PolygonRendererBehaviour : public eng::Behaviour,
     EventHandlers<PolygonRendererBehaviour, OverrideCurrentSizeEventArgs> OverrideCurrentSizeEvent;
 
     void Start() override;
+    // The shape is built at start and read by the block's other components at theirs (the
+    // sliceable and block components sit on the root, this one usually on a child).
+    int StartOrder() const override { return -100; }
 
     void Slice(eng::Vector2 start, eng::Vector2 end, eng::GameObject* childLeft,
                eng::GameObject* childRight) override;

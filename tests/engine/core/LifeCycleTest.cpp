@@ -104,6 +104,27 @@ TEST_F(LifeCycleTest, ObjectsRunInCreationOrderAndComponentsInTheirObjectsOrder)
     EXPECT_EQ(updates, (std::vector<std::string>{"Update:a", "Update:a2", "Update:b"}));
 }
 
+TEST_F(LifeCycleTest, LowerStartOrderStartsFirstWithinTheFrameWhateverItsPlaceInTheTree) {
+    class Early : public Recorder {
+      public:
+        int StartOrder() const override { return -100; }
+    };
+    eng::GameObject* parent = nullptr;
+    Make("parent", &parent);
+    eng::GameObject* child = nullptr;
+    Make("child", &child);
+    child->transform().SetParent(&parent->transform());
+    child->AddComponent<Early>()->label = "early";
+    Make("other");
+    runtime.RunFrame();
+    std::vector<std::string> starts;
+    for (const auto& e : Journal()) {
+        if (e.starts_with("Start:")) starts.push_back(e);
+    }
+    // Ties keep creation order.
+    EXPECT_EQ(starts, (std::vector<std::string>{"Start:early", "Start:parent", "Start:child", "Start:other"}));
+}
+
 TEST_F(LifeCycleTest, RefReadsAbsentOnceItsTargetIsDestroyed) {
     eng::GameObject* go = nullptr;
     Recorder* r = Make("a", &go);
