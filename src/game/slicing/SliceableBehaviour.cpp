@@ -1,9 +1,21 @@
 #include "game/slicing/SliceableBehaviour.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/scene/Instantiate.h"
+#include "game/blocks/IPrepareSliceableComponent.h"
+#include "game/blocks/ISliceableComponent.h"
+#include "game/blocks/ISplitteableComponent.h"
+#include "game/fractions/FractionException.h"
 #include "game/shapes/b2MatLib.h"
+#include "game/slicing/SliceableBehaviourStrategies.h"
 
 namespace game {
 
@@ -23,9 +35,212 @@ ICEFALL_REFLECT(SliceableBehaviour, eng::Behaviour) {
         .Field("slicingEndSound", &S::slicingEndSound);
 }
 
-void SliceableBehaviour::Start() {}
+namespace {
 
-void SliceableBehaviour::OnDestroy() {}
+// A cut that cannot be made for a reason other than the fraction rules.
+class CutRefused : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+bool PieceHasItsHalf(eng::GameObject* piece) {
+    auto* sliceable = piece->GetComponent<SliceableBehaviour>();
+    PolygonRendererBehaviour* poly = sliceable ? sliceable->polyRenderer.get() : nullptr;
+    return poly && poly->Shape();
+}
+
+void Discard(eng::GameObject* go) {
+    if (!go) return;
+    // Nothing else in this frame may see it (a contact, a search by type).
+    go->SetActive(false);
+    eng::Object::Destroy(go);
+}
+
+}  // namespace
+
+void SliceableBehaviour::Start() {
+    PolygonRendererBehaviour* poly = polyRenderer.get();
+    if (!poly) {
+        eng::Log::Debug("SliceableBehaviour attached to game object '" + gameObject().name +
+                        "' is missing a polyRenderer.");
+        return;
+    }
+    if (!poly->Shape()) {
+        // Its own start failed (unknown shape, no vertices) and has said why.
+        return;
+    }
+    Initialize();
+}
+
+void SliceableBehaviour::Initialize() {
+    PolygonRendererBehaviour* poly = polyRenderer.get();
+    if (!slicingStartSound.audioSource) {
+        auto* source = GetComponent<eng::AudioSource>();
+        slicingStartSound.audioSource = source ? source : gameObject().AddComponent<eng::AudioSource>();
+    }
+    subscribedTo = poly;
+    resizeSubscription = poly->ResizeEvent.Subscribe(
+        [this](PolygonRendererBehaviour& sender, PolygonRendererBehaviour::ResizeEventArgs& args) {
+            OnResizeEvent(sender, args);
+        });
+    overrideSubscription = poly->OverrideCurrentSizeEvent.Subscribe(
+        [this](PolygonRendererBehaviour& sender,
+               PolygonRendererBehaviour::OverrideCurrentSizeEventArgs& args) {
+            OnOverrideCurrentSizeEvent(sender, args);
+        });
+    if (poly->IsThereAScaleOverride()) preSlicingLinesScaleInitialRatio = poly->ScaleOverride();
+    preSlicingLinesSizeRatio = poly->Shape()->ResizeFactor();
+    if (preSlicingLinesFromParent)
+        preSlicingLinesBaseRatio = preSlicingLinesSizeRatio / preSlicingLinesScaleInitialRatio;
+    RecreateSnapPoints();
+    initialized = true;
+}
+
+void SliceableBehaviour::OnDestroy() {
+    if (PolygonRendererBehaviour* poly = subscribedTo.get()) {
+        poly->ResizeEvent.Unsubscribe(resizeSubscription);
+        poly->OverrideCurrentSizeEvent.Unsubscribe(overrideSubscription);
+    }
+    subscribedTo.reset();
+}
+
+void SliceableBehaviour::RecreateSnapPoints() {
+    PolygonRendererBehaviour* poly = polyRenderer.get();
+    VertShape* shape = poly ? poly->Shape() : nullptr;
+    if (!shape) return;
+    toSnapPoints = ConverterToSnapPoints{};
+    toSnapPoints.Init(*shape);
+    if (unsliceable) {
+        // Always from the designer's lines: fitting earlier results again would drift.
+        const double ratio =
+            preSlicingLinesSizeRatio / preSlicingLinesScaleInitialRatio / preSlicingLinesBaseRatio;
+        fittedPreSlicingLines =
+            SliceableBehaviourStrategies::AdjustPreSliceLinesToShape(*shape, preSlicingLines, ratio);
+        toSnapPoints.AddPreSlicingLines(fittedPreSlicingLines);
+    } else {
+        fittedPreSlicingLines.clear();
+        toSnapPoints.GenerateSnapPoints(snapPointsPerEdge, 0.1f);
+    }
+    toSnapPoints.DoneAddingSnapPoints();
+}
+
+void SliceableBehaviour::ReplacePreSlicingLines(std::vector<SerializableLine> newLines) {
+    preSlicingLines = std::move(newLines);
+    preSlicingLinesFromParent = false;
+    preSlicingLinesBaseRatio = 1.0;
+    RecreateSnapPoints();
+}
+
+void SliceableBehaviour::OnResizeEvent(PolygonRendererBehaviour&,
+                                       PolygonRendererBehaviour::ResizeEventArgs& args) {
+    preSlicingLinesSizeRatio = args.NewSizeFactor;
+    RecreateSnapPoints();
+}
+
+void SliceableBehaviour::OnOverrideCurrentSizeEvent(
+    PolygonRendererBehaviour&, PolygonRendererBehaviour::OverrideCurrentSizeEventArgs& args) {
+    preSlicingLinesScaleInitialRatio = args.ScaleOverride;
+    RecreateSnapPoints();
+}
+
+void SliceableBehaviour::PlayIfDefined(SoundFX& sound) {
+    // A block without this sound is silent rather than broken.
+    if (sound.soundFXPrefab.empty()) return;
+    sound.Play();
+}
+
+void SliceableBehaviour::Split(eng::Vector2 start, eng::Vector2 end) {
+    // A second request while the first is prepared would clone the block twice more.
+    if (!initialized || preventSlicing || isPreparingToSlice) return;
+    for (IPrepareSliceableComponent* c :
+         gameObject().GetComponentsInChildren<IPrepareSliceableComponent>(false))
+        c->PrepareSlice();
+    isPreparingToSlice = true;
+    StartRoutine(SplitDelayed(start, end));
+}
+
+eng::Routine SliceableBehaviour::SplitDelayed(eng::Vector2 start, eng::Vector2 end) {
+    co_await eng::NextFrame{};
+    isPreparingToSlice = false;
+    eng::GameObject* left = eng::Instantiate(gameObject());
+    eng::GameObject* right = eng::Instantiate(gameObject());
+    // The pieces carry the lines as fitted to this block now, which is their own frame.
+    for (eng::GameObject* piece : {left, right}) {
+        if (auto* sliceable = piece->GetComponent<SliceableBehaviour>()) {
+            sliceable->preSlicingLines = fittedPreSlicingLines;
+            sliceable->preSlicingLinesFromParent = true;
+        }
+    }
+    if (auto* body = GetComponent<eng::Rigidbody2D>()) {
+        for (eng::GameObject* piece : {left, right}) {
+            if (auto* pieceBody = piece->GetComponent<eng::Rigidbody2D>()) {
+                pieceBody->SetVelocity(body->velocity());
+                pieceBody->SetAngularVelocity(body->angularVelocity());
+            }
+        }
+    }
+    eng::GameObject* soundObject = nullptr;
+    if (!CutInto(left, right, start, end, soundObject)) co_return;
+    NotifyAfterSplit(left, right);
+    NotifyAfterSplit(right, left);
+    for (eng::GameObject* piece : {left, right}) {
+        if (auto* sliceable = piece->GetComponent<SliceableBehaviour>())
+            sliceable->StartRoutine(sliceable->RemoveSliceableBehaviourIfNeeded());
+    }
+}
+
+bool SliceableBehaviour::CutInto(eng::GameObject* left, eng::GameObject* right, eng::Vector2 start,
+                                 eng::Vector2 end, eng::GameObject*& soundObject) {
+    const auto cancel = [&] {
+        Discard(left);
+        Discard(right);
+        Discard(soundObject);
+        soundObject = nullptr;
+    };
+    try {
+        for (ISliceableComponent* c : gameObject().GetComponentsInChildren<ISliceableComponent>(false))
+            c->Slice(start, end, left, right);
+        // A line that only runs along an edge divides nothing: the pieces would rebuild at
+        // full size, each with the whole fraction.
+        if (!PieceHasItsHalf(left) || !PieceHasItsHalf(right))
+            throw CutRefused("the block cannot be split along this line");
+        const std::vector<ISplitteableComponent*> splitteables =
+            gameObject().GetComponents<ISplitteableComponent>();
+        for (ISplitteableComponent* c : splitteables)
+            c->Split(left, right);
+        soundObject = eng::GameObject::Create("SliceEndSound");
+        slicingEndSound.audioSource = soundObject->AddComponent<eng::AudioSource>();
+        PlayIfDefined(slicingEndSound);
+        for (ISplitteableComponent* c : splitteables)
+            c->CleanupBeforeSplit(left, right);
+        eng::Object::Destroy(&gameObject());
+        eng::Object::Destroy(soundObject, slicingEndSound.CurrentSoundLength());
+        return true;
+    } catch (const FractionException& e) {
+        cancel();
+        eng::Log::Debug(std::string("Slicing cancelled with message: ") + e.what());
+    } catch (const CutRefused& e) {
+        cancel();
+        eng::Log::Debug(std::string("Slicing cancelled with message: ") + e.what());
+    } catch (...) {
+        // The block stays whole; the error itself belongs in the log.
+        cancel();
+        throw;
+    }
+    return false;
+}
+
+void SliceableBehaviour::NotifyAfterSplit(eng::GameObject* go, eng::GameObject* otherGO) {
+    for (ISplitteableComponent* c : go->GetComponents<ISplitteableComponent>())
+        c->AfterSplit(otherGO);
+}
+
+eng::Routine SliceableBehaviour::RemoveSliceableBehaviourIfNeeded() {
+    // By the next frame the piece has started and fitted its lines to its half.
+    co_await eng::NextFrame{};
+    // A piece of a line-bound block with no cut left is not sliceable at all.
+    if (unsliceable && fittedPreSlicingLines.empty()) eng::Object::Destroy(this);
+}
 
 eng::Vector2 SliceableBehaviour::GetLocalCenterOfShape() const {
     PolygonRendererBehaviour* poly = polyRenderer.get();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/scene/Template.h"
 #include "game/blocks/IChangesGameObjectCenterOffset.h"
 #include "game/blocks/PolygonRendererBehaviour.h"
@@ -42,6 +43,14 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     eng::Vector2 GetWorldGameObjectCenterOfShape() const override;
     eng::Vector2 GetLocalCenterOfShape() const override;
 
+    // Begins a cut along a full line (ends in the block's local frame): the pieces exist one
+    // frame later. Ignored before start, while slicing is prevented and while a cut is
+    // already being prepared.
+    void Split(eng::Vector2 start, eng::Vector2 end);
+    // New designer lines for a line-bound block (same frame as `preSlicingLines`).
+    void ReplacePreSlicingLines(std::vector<SerializableLine> newLines);
+    void RecreateSnapPoints();
+
     bool PreventSlicing() const { return preventSlicing; }
     void SetPreventSlicing(bool value) { preventSlicing = value; }
     bool IsPreparingToSlice() const { return isPreparingToSlice; }
@@ -52,6 +61,18 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     const ConverterToSnapPoints& SnapPoints() const { return toSnapPoints; }
 
   private:
+    void Initialize();
+    eng::Routine SplitDelayed(eng::Vector2 start, eng::Vector2 end);
+    // True when the cut went through; false when it was cancelled (clones destroyed).
+    bool CutInto(eng::GameObject* left, eng::GameObject* right, eng::Vector2 start, eng::Vector2 end,
+                 eng::GameObject*& soundObject);
+    static void NotifyAfterSplit(eng::GameObject* go, eng::GameObject* otherGO);
+    eng::Routine RemoveSliceableBehaviourIfNeeded();
+    void OnResizeEvent(PolygonRendererBehaviour& sender, PolygonRendererBehaviour::ResizeEventArgs& args);
+    void OnOverrideCurrentSizeEvent(PolygonRendererBehaviour& sender,
+                                    PolygonRendererBehaviour::OverrideCurrentSizeEventArgs& args);
+    void PlayIfDefined(SoundFX& sound);
+
     bool initialized = false;
     ConverterToSnapPoints toSnapPoints;
     std::vector<SerializableLine> fittedPreSlicingLines;
@@ -60,6 +81,13 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     double preSlicingLinesSizeRatio = 1.0;
     bool preventSlicing = false;
     bool isPreparingToSlice = false;
+    // A piece's lines are its parent's fitted lines, already in the piece's frame: they are
+    // fitted relative to the ratio the piece starts with, not to the source shape.
+    bool preSlicingLinesFromParent = false;
+    double preSlicingLinesBaseRatio = 1.0;
+    int resizeSubscription = 0;
+    int overrideSubscription = 0;
+    eng::Ref<PolygonRendererBehaviour> subscribedTo;
 };
 
 }  // namespace game
