@@ -16,6 +16,7 @@
 #include "game/fractions/FractionException.h"
 #include "game/shapes/b2MatLib.h"
 #include "game/slicing/SliceableBehaviourStrategies.h"
+#include "game/slicing/render/SliceLineTemplateError.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ ICEFALL_REFLECT(SliceableBehaviour, eng::Behaviour) {
         .Field("sliceStartPrefab", &S::sliceStartPrefab)
         .Field("sliceEndPrefab", &S::sliceEndPrefab)
         .Field("polyRenderer", &S::polyRenderer)
+        .Field("slicingLineRenderer", &S::slicingLineRenderer)
         .Field("unsliceable", &S::unsliceable)
         .Field("snapPointsPerEdge", &S::snapPointsPerEdge)
         .Field("preSlicingLines", &S::preSlicingLines)
@@ -78,6 +80,7 @@ void SliceableBehaviour::Initialize() {
         auto* source = GetComponent<eng::AudioSource>();
         slicingStartSound.audioSource = source ? source : gameObject().AddComponent<eng::AudioSource>();
     }
+    slicingLineRenderer.Init(&gameObject(), sliceLinePrefab, sliceStartPrefab, sliceEndPrefab);
     subscribedTo = poly;
     resizeSubscription = poly->ResizeEvent.Subscribe(
         [this](PolygonRendererBehaviour& sender, PolygonRendererBehaviour::ResizeEventArgs& args) {
@@ -117,6 +120,14 @@ void SliceableBehaviour::RecreateSnapPoints() {
         fittedPreSlicingLines =
             SliceableBehaviourStrategies::AdjustPreSliceLinesToShape(*shape, preSlicingLines, ratio);
         toSnapPoints.AddPreSlicingLines(fittedPreSlicingLines);
+        if (!presliceLineRenderer) presliceLineRenderer = std::make_unique<PresliceLineRenderer>();
+        presliceLineRenderer->Init(&fittedPreSlicingLines, preSlicingLinePrefab);
+        try {
+            presliceLineRenderer->ReGenerate(&poly->gameObject());
+        } catch (const SliceLineTemplateError& e) {
+            // The block can still be cut along its lines; only their drawing is missing.
+            eng::Log::Error(e.what());
+        }
     } else {
         fittedPreSlicingLines.clear();
         toSnapPoints.GenerateSnapPoints(snapPointsPerEdge, 0.1f);

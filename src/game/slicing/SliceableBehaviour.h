@@ -13,6 +13,8 @@
 #include "game/slicing/ConverterToSnapPoints.h"
 #include "game/slicing/SerializableLine.h"
 #include "game/slicing/UnsliceableArea.h"
+#include "game/slicing/render/PresliceLineRenderer.h"
+#include "game/slicing/render/SlicingLineRenderer.h"
 
 namespace game {
 
@@ -26,6 +28,7 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     eng::TemplateAsset sliceStartPrefab;
     eng::TemplateAsset sliceEndPrefab;
     eng::Ref<PolygonRendererBehaviour> polyRenderer;
+    SlicingLineRenderer slicingLineRenderer;
     bool unsliceable = false;
     int snapPointsPerEdge = 1;
     // The designer's lines, in the frame of the block's source shape at full scale. Never
@@ -59,6 +62,7 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     // The pre-slicing lines fitted to the shape as it is now (empty for a free block).
     const std::vector<SerializableLine>& FittedPreSlicingLines() const { return fittedPreSlicingLines; }
     const ConverterToSnapPoints& SnapPoints() const { return toSnapPoints; }
+    const PresliceLineRenderer* PreSlicingLineDrawing() const { return presliceLineRenderer.get(); }
 
   private:
     void Initialize();
@@ -76,6 +80,7 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     bool initialized = false;
     ConverterToSnapPoints toSnapPoints;
     std::vector<SerializableLine> fittedPreSlicingLines;
+    std::unique_ptr<PresliceLineRenderer> presliceLineRenderer;
     bool isSlicing = false;
     double preSlicingLinesScaleInitialRatio = 1.0;
     double preSlicingLinesSizeRatio = 1.0;

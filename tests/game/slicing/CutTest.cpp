@@ -67,6 +67,7 @@ class CutTest : public ::testing::Test {
         b.sliceable->polyRenderer = b.poly;
         b.sliceable->unsliceable = unsliceable;
         b.sliceable->preSlicingLines = std::move(lines);
+        b.sliceable->preSlicingLinePrefab = {"slicing/PreSlicingLine"};
         runtime.RunFrame();
         return b;
     }
@@ -79,6 +80,13 @@ class CutTest : public ::testing::Test {
 
     static std::vector<FractionBehaviours*> Pieces() {
         return eng::GameObject::FindObjectsOfType<FractionBehaviours>();
+    }
+
+    static int GuideLines(const eng::GameObject& polygon) {
+        int n = 0;
+        for (eng::Transform* child : polygon.transform().children())
+            n += child->gameObject().name == game::PresliceLineRenderer::PRESLICE_LINE_NAME ? 1 : 0;
+        return n;
     }
 
     static double SumOfFractions() {
@@ -232,6 +240,7 @@ TEST_F(CutTest, LineBoundPiecesKeepWhatIsLeftOfTheOtherLinesOrStopBeingSliceable
     Block b = Make(1, 1, true,
                    {SerializableLine({0, 1.5f}, {0, -1.5f}), SerializableLine({-1.5f, 0.5f}, {1.5f, 0.5f})});
     ASSERT_EQ(b.sliceable->FittedPreSlicingLines().size(), 2u);
+    EXPECT_EQ(GuideLines(b.poly->gameObject()), 2);
     const SerializableLine line = b.sliceable->FittedPreSlicingLines()[0];
     b.sliceable->Split(line.start, line.end);
     runtime.RunFrames(3);
@@ -246,6 +255,7 @@ TEST_F(CutTest, LineBoundPiecesKeepWhatIsLeftOfTheOtherLinesOrStopBeingSliceable
         EXPECT_NEAR(half.start.y, 1.0f, 1e-4f);
         EXPECT_NEAR(half.end.y, 1.0f, 1e-4f);
         EXPECT_NEAR(std::abs(half.end.x - half.start.x), 2.0f, 1e-4f);
+        EXPECT_EQ(GuideLines(piece->polyRenderer->gameObject()), 1) << "the inherited guides are redrawn";
     }
 }
 
