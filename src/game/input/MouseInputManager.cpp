@@ -1,0 +1,43 @@
+#include "game/input/MouseInputManager.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/input/Input.h"
+#include "game/input/InputManager.h"
+
+namespace game {
+
+ICEFALL_REFLECT(MouseInputManager, eng::Behaviour) {}
+
+void MouseInputManager::Awake() {
+    InputManager::SetInstance(this);
+}
+
+void MouseInputManager::OnDestroy() {
+    InputManager::Unregister(this);
+}
+
+bool MouseInputManager::IsMainButtonGoingDown() const {
+    return !inputLocked && eng::Input::GetMouseButtonDown(PRIMARY_BUTTON);
+}
+
+bool MouseInputManager::IsSecondaryButtonGoingDown() const {
+    return !inputLocked && eng::Input::GetMouseButtonDown(SECONDARY_BUTTON);
+}
+
+bool MouseInputManager::IsMainButtonGoingUp() const {
+    return !inputLocked && eng::Input::GetMouseButtonUp(PRIMARY_BUTTON);
+}
+
+bool MouseInputManager::IsMainButtonDown() const {
+    return !inputLocked && eng::Input::GetMouseButton(PRIMARY_BUTTON);
+}
+
+bool MouseInputManager::IsBackButtonDown() const {
+    return eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::Backspace);
+}
+
+void MouseInputManager::OnLevelStart() {
+    inputLocked = false;
+}
+
+}  // namespace game
