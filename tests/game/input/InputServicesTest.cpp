@@ -2,7 +2,9 @@
 
 #include "InputFixture.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Material.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/Instantiate.h"
 #include "game/input/DefaultMouseSlicingInput.h"
 #include "game/input/DefaultMouseSlicingInputBehaviour.h"
 #include "game/input/IBlockSlicingInput.h"
@@ -190,9 +192,14 @@ TEST_F(InputServicesTest, TheOptimizerPopsBubblesOnTheSweptPathOnlyWhileNoBlockO
 }
 
 TEST_F(InputServicesTest, TheTrailFollowsTheHeldFingerAndStartsAfreshOnEachPress) {
-    eng::GameObject* go = eng::GameObject::Create("MouseTrail");
-    auto* trail = go->AddComponent<eng::TrailRenderer>();
-    go->AddComponent<game::MouseTrail>();
+    // The trail a level drops in: the shipped template.
+    eng::GameObject* go = eng::InstantiateTemplate("slicing/MouseTrail");
+    ASSERT_NE(go, nullptr);
+    ASSERT_NE(go->GetComponent<game::MouseTrail>(), nullptr);
+    auto* trail = go->GetComponent<eng::TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_NE(trail->sharedMaterial(), nullptr);
+    EXPECT_NE(trail->sharedMaterial()->mainTexture, nullptr);
     auto at = [&] { return go->transform().position(); };
 
     Queue(T::PointerDown, {-3, 0}, 0, S::Mouse);
