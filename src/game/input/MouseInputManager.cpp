@@ -33,7 +33,9 @@ bool MouseInputManager::IsMainButtonDown() const {
 }
 
 bool MouseInputManager::IsBackButtonDown() const {
-    return eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::Backspace);
+    // The engine's back button: Escape or Backspace going down, except a Backspace that
+    // deletes a character in a focused text field (the parents' birth-year gate).
+    return eng::Input::GetBackButtonDown();
 }
 
 void MouseInputManager::OnLevelStart() {

@@ -21,7 +21,7 @@ class MouseInputManager : public eng::Behaviour, public IInputManager {
     bool IsMainButtonDown() const override;
     bool SupportsBackButton() const override { return false; }
     // Escape or Backspace went down this frame, locked or not: a child can always leave a
-    // pause menu or a dialog.
+    // pause menu or a dialog. A Backspace typed into a focused text field is not one.
     bool IsBackButtonDown() const override;
     bool SupportsPoppableBubbleSlicing() const override { return true; }
 

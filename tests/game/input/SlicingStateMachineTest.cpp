@@ -194,6 +194,12 @@ TEST_F(SlicingStateMachineTest, LockedInputHoldsEveryStateButStillReportsTheBack
         runtime.RunFrame();
         EXPECT_FALSE(manager->IsBackButtonDown());
     }
+    // Correcting a typed birth year must not leave the gate.
+    system->textEditing = true;
+    Key(eng::KeyCode::Backspace);
+    runtime.RunFrame();
+    EXPECT_FALSE(manager->IsBackButtonDown());
+    system->textEditing = false;
 
     // The secondary (right) button is locked out too.
     Queue(T::PointerDown, {3, 3}, 1, eng::InputEvent::Source::Mouse);
