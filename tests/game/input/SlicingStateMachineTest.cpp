@@ -15,7 +15,7 @@ constexpr State G = State::GlobalSlicingStarted;
 constexpr State A = State::SlicingActivatedForThisObject;
 constexpr State D = State::SlicingDoneForThisObject;
 
-struct BlockSpec {
+struct BlockPose {
     Vector2 position;
     float degrees;
     float scale;
@@ -33,16 +33,16 @@ struct Frame {
 
 struct Case {
     const char* name;
-    std::vector<BlockSpec> blocks;
+    std::vector<BlockPose> blocks;
     std::vector<Frame> steps;
 };
 
 // Block 0: the 2 x 2 square at the origin. Block 1: turned a quarter turn and 1.5 times as
 // large at (5, 0): it covers x 3.5..6.5, y -1.5..1.5; its local +x points to world +y and
 // its local +y to world -x.
-const BlockSpec kSquare{{0, 0}, 0.0f, 1.0f};
-const BlockSpec kTurned{{5, 0}, 90.0f, 1.5f};
-const BlockSpec kOverlapping{{0.5f, 0}, 0.0f, 1.0f};
+const BlockPose kSquare{{0, 0}, 0.0f, 1.0f};
+const BlockPose kTurned{{5, 0}, 90.0f, 1.5f};
+const BlockPose kOverlapping{{0.5f, 0}, 0.0f, 1.0f};
 
 class SlicingStateMachineTest : public InputFixture {};
 
