@@ -1,0 +1,31 @@
+#include "game/input/InputManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
+namespace game {
+
+IInputManager* InputManager::Instance() {
+    if (!instance) eng::Log::Error("No InputManager instantiated in current scene");
+    return instance;
+}
+
+void InputManager::SetInstance(IInputManager* manager) {
+    if (instance)
+        eng::Log::Error("Multiple instances of script InputManager in the scene, should be singleton");
+    instance = manager;
+}
+
+void InputManager::Unregister(const IInputManager* manager) {
+    if (manager && instance == manager) instance = nullptr;
+}
+
+std::optional<eng::Vector3> InputManager::PointerWorldPoint() {
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera) return std::nullopt;
+    const eng::Vector2 screen = eng::Input::mousePosition();
+    return camera->ScreenToWorldPoint(screen.x, screen.y, MAGIC_NUMBER_FOR_SCREENTOWORLDPOINT);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/input/MouseInputManager.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/input/Input.h"
+#include "game/input/InputManager.h"
+
+namespace game {
+
+ICEFALL_REFLECT(MouseInputManager, eng::Behaviour) {}
+
+void MouseInputManager::Awake() {
+    InputManager::SetInstance(this);
+}
+
+void MouseInputManager::OnDestroy() {
+    InputManager::Unregister(this);
+}
+
+bool MouseInputManager::IsMainButtonGoingDown() const {
+    return !inputLocked && eng::Input::GetMouseButtonDown(PRIMARY_BUTTON);
+}
+
+bool MouseInputManager::IsSecondaryButtonGoingDown() const {
+    return !inputLocked && eng::Input::GetMouseButtonDown(SECONDARY_BUTTON);
+}
+
+bool MouseInputManager::IsMainButtonGoingUp() const {
+    return !inputLocked && eng::Input::GetMouseButtonUp(PRIMARY_BUTTON);
+}
+
+bool MouseInputManager::IsMainButtonDown() const {
+    return !inputLocked && eng::Input::GetMouseButton(PRIMARY_BUTTON);
+}
+
+bool MouseInputManager::IsBackButtonDown() const {
+    // The engine's back button: Escape or Backspace going down, except a Backspace that
+    // deletes a character in a focused text field (the parents' birth-year gate).
+    return eng::Input::GetBackButtonDown();
+}
+
+void MouseInputManager::OnLevelStart() {
+    inputLocked = false;
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "game/input/IInputManager.h"
+
+namespace game {
+
+// The scene's input manager: the engine's pointer (mouse and finger share button 0) read
+// through the lock. Registers itself as InputManager::Instance when created and takes
+// itself out when destroyed.
+class MouseInputManager : public eng::Behaviour, public IInputManager {
+  public:
+    void Awake() override;
+    void OnDestroy() override;
+
+    bool InputLocked() const override { return inputLocked; }
+    void SetInputLocked(bool locked) override { inputLocked = locked; }
+    bool IsMainButtonGoingDown() const override;
+    bool IsSecondaryButtonGoingDown() const override;
+    bool IsMainButtonGoingUp() const override;
+    bool IsMainButtonDown() const override;
+    bool SupportsBackButton() const override { return false; }
+    // Escape or Backspace went down this frame, locked or not: a child can always leave a
+    // pause menu or a dialog. A Backspace typed into a focused text field is not one.
+    bool IsBackButtonDown() const override;
+    bool SupportsPoppableBubbleSlicing() const override { return true; }
+
+    // A new level never starts locked. Level navigation calls it on every level start once
+    // it exists; until then nothing subscribes and callers invoke it directly.
+    void OnLevelStart();
+
+  private:
+    static constexpr int PRIMARY_BUTTON = 0;
+    static constexpr int SECONDARY_BUTTON = 1;
+    bool inputLocked = false;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/input/MouseSlicingInput.h"
+
+namespace game {
+
+MouseSlicingInput::MouseSlicingInput(eng::GameObject* gameObject_) : gameObject(gameObject_) {}
+
+MouseSlicingInput::~MouseSlicingInput() {
+    if (slicingOwner == this) slicingOwner = nullptr;
+}
+
+void MouseSlicingInput::Update() {
+    switch (state) {
+        case SlicingState::NotSlicing:
+            StateSlicingNotStarted();
+            break;
+        case SlicingState::GlobalSlicingStarted:
+            StateGlobalSlicingStarted();
+            break;
+        case SlicingState::SlicingActivatedForThisObject:
+            StateSlicingActivatedForThisObject();
+            break;
+        case SlicingState::SlicingDoneForThisObject:
+            StateSlicingDoneForThisObject();
+            break;
+    }
+}
+
+void MouseSlicingInput::Dispose() {
+    ReleaseSlicingOwnershipIfNeeded();
+}
+
+bool MouseSlicingInput::AttemptToAcquireSlicingOwnership() {
+    if (slicingOwner) return false;
+    slicingOwner = this;
+    state = SlicingState::SlicingActivatedForThisObject;
+    return true;
+}
+
+void MouseSlicingInput::ReleaseSlicingOwnershipIfNeeded() {
+    if (slicingOwner == this) ReleaseSlicingOwnership();
+}
+
+void MouseSlicingInput::ReleaseSlicingOwnership() {
+    state = SlicingState::NotSlicing;
+    if (slicingOwner == this) slicingOwner = nullptr;
+}
+
+void MouseSlicingInput::OnLevelStarted() {
+    slicingOwner = nullptr;
+    ReleaseSlicingOwnership();
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/input/ISlicingInput.h"
+
+namespace game {
+
+// The pointer-driven slicing inputs share one process-wide slot, `slicingOwner`: the input
+// that owns the current swipe. Whoever holds it is the only object the swipe can cut, so
+// one swipe cuts at most one block. Subclasses move between the states in their handlers.
+class MouseSlicingInput : public virtual ISlicingInput {
+  public:
+    enum class SlicingState : std::int32_t {
+        NotSlicing = 0,
+        // The button went down somewhere; this object is not (or not yet) the owner.
+        GlobalSlicingStarted = 1,
+        // This object owns the swipe.
+        SlicingActivatedForThisObject = 2,
+        // Released while this object owned the swipe; lasts one update.
+        SlicingDoneForThisObject = 3,
+    };
+
+    explicit MouseSlicingInput(eng::GameObject* gameObject);
+    // Frees the slot if this input still holds it, so a forgotten Dispose never leaves a
+    // dangling owner behind.
+    ~MouseSlicingInput() override;
+    MouseSlicingInput(const MouseSlicingInput&) = delete;
+    MouseSlicingInput& operator=(const MouseSlicingInput&) = delete;
+
+    // Runs the handler of the current state.
+    void Update() override;
+    bool SlicingActivated() const override { return state == SlicingState::SlicingActivatedForThisObject; }
+    bool SlicingDone() const override { return state == SlicingState::SlicingDoneForThisObject; }
+    void Dispose() override;
+
+    // Takes the slot if it is empty (state SlicingActivatedForThisObject); otherwise
+    // changes nothing.
+    bool AttemptToAcquireSlicingOwnership();
+    void ReleaseSlicingOwnershipIfNeeded();
+    // Back to NotSlicing, and the slot emptied if this input held it.
+    void ReleaseSlicingOwnership();
+    // A new level starts with nobody owning the swipe. Level navigation calls it on every
+    // level start once it exists; until then nothing subscribes and callers invoke it directly.
+    void OnLevelStarted();
+
+    SlicingState State() const { return state; }
+    // The input owning the current swipe, or null.
+    static MouseSlicingInput* SlicingOwner() { return slicingOwner; }
+
+  protected:
+    virtual void StateSlicingNotStarted() {}
+    virtual void StateGlobalSlicingStarted() {}
+    virtual void StateSlicingActivatedForThisObjectForTheFirstTime() {}
+    virtual void StateSlicingActivatedForThisObject() {}
+    virtual void StateSlicingDoneForThisObject() {}
+
+    eng::Ref<eng::GameObject> gameObject;
+    SlicingState state = SlicingState::NotSlicing;
+
+  private:
+    static inline MouseSlicingInput* slicingOwner = nullptr;
+};
+
+}  // namespace game
