@@ -14,6 +14,7 @@
 #include "game/blocks/ISliceableComponent.h"
 #include "game/blocks/ISplitteableComponent.h"
 #include "game/fractions/FractionException.h"
+#include "game/services/PMMainServices.h"
 #include "game/shapes/b2MatLib.h"
 #include "game/slicing/SliceableBehaviourStrategies.h"
 #include "game/slicing/render/SliceLineTemplateError.h"
@@ -80,6 +81,9 @@ void SliceableBehaviour::Initialize() {
         auto* source = GetComponent<eng::AudioSource>();
         slicingStartSound.audioSource = source ? source : gameObject().AddComponent<eng::AudioSource>();
     }
+    ownedInput = PMMainServices::SlicingInputFactory().Create(&gameObject(), SlicingInputOwnerType::VertShape,
+                                                              poly->Shape());
+    input = dynamic_cast<IBlockSlicingInput*>(ownedInput.get());
     slicingLineRenderer.Init(&gameObject(), sliceLinePrefab, sliceStartPrefab, sliceEndPrefab);
     subscribedTo = poly;
     resizeSubscription = poly->ResizeEvent.Subscribe(
@@ -99,7 +103,44 @@ void SliceableBehaviour::Initialize() {
     initialized = true;
 }
 
+void SliceableBehaviour::Update() {
+    if (!initialized || !input) return;
+    VertShape* shape = polyRenderer ? polyRenderer->Shape() : nullptr;
+    if (!shape) return;
+    SliceableBehaviourStrategies::SliceLineInfo info;
+    input->Update();
+    bool hide = true;
+    if (input->SlicingActivated()) {
+        if (!isSlicing) {
+            PlayIfDefined(slicingStartSound);
+            isSlicing = true;
+        }
+        if (SliceableBehaviourStrategies::GetSliceLineInfo(input->StartPosition(), input->CurrentPosition(),
+                                                           *shape, unsliceable, toSnapPoints, info)) {
+            slicingLineRenderer.DrawSlicingLine(info.sliceLineStart, info.sliceLineEnd, info.lineType);
+            hide = false;
+        }
+    }
+    if (input->SlicingDone()) {
+        isSlicing = false;
+        // Lifting the finger on a line across the whole block cuts; anywhere else it only
+        // hides the line.
+        if (SliceableBehaviourStrategies::GetSliceLineInfo(input->StartPosition(), input->CurrentPosition(),
+                                                           *shape, unsliceable, toSnapPoints, info) &&
+            info.lineType == SlicingLineType::Full) {
+            slicingLineRenderer.HideLine();
+            Split(info.sliceLineStart, info.sliceLineEnd);
+            return;
+        }
+    }
+    if (hide) slicingLineRenderer.HideLine();
+}
+
 void SliceableBehaviour::OnDestroy() {
+    // Releases the swipe if this block owned it.
+    if (ownedInput) ownedInput->Dispose();
+    ownedInput.reset();
+    input = nullptr;
     if (PolygonRendererBehaviour* poly = subscribedTo.get()) {
         poly->ResizeEvent.Unsubscribe(resizeSubscription);
         poly->OverrideCurrentSizeEvent.Unsubscribe(overrideSubscription);

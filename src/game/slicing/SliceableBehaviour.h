@@ -9,6 +9,7 @@
 #include "engine/scene/Template.h"
 #include "game/blocks/IChangesGameObjectCenterOffset.h"
 #include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/input/IBlockSlicingInput.h"
 #include "game/services/SoundFX.h"
 #include "game/slicing/ConverterToSnapPoints.h"
 #include "game/slicing/SerializableLine.h"
@@ -41,6 +42,7 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     SoundFX slicingEndSound;
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     eng::Vector2 GetWorldGameObjectCenterOfShape() const override;
@@ -58,6 +60,7 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     void SetPreventSlicing(bool value) { preventSlicing = value; }
     bool IsPreparingToSlice() const { return isPreparingToSlice; }
     bool Initialized() const { return initialized; }
+    const IBlockSlicingInput* Input() const { return input; }
 
     // The pre-slicing lines fitted to the shape as it is now (empty for a free block).
     const std::vector<SerializableLine>& FittedPreSlicingLines() const { return fittedPreSlicingLines; }
@@ -78,6 +81,8 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     void PlayIfDefined(SoundFX& sound);
 
     bool initialized = false;
+    std::unique_ptr<ISlicingInput> ownedInput;
+    IBlockSlicingInput* input = nullptr;
     ConverterToSnapPoints toSnapPoints;
     std::vector<SerializableLine> fittedPreSlicingLines;
     std::unique_ptr<PresliceLineRenderer> presliceLineRenderer;
