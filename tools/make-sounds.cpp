@@ -222,6 +222,44 @@ Buffer Sizzle() {
     return Finish(b);
 }
 
+Buffer LavaBubbling() {
+    // Lava hidden under a cloud: slow, soft bubbles ("blop") over a low warm rumble, quiet
+    // enough to loop under the music. Rendered on a ring like the theme, so the loop has
+    // no seam.
+    const double len = 3.0;
+    Buffer b(Samples(len));
+    Noise noise(61);
+    LowPass rumbleLp1;
+    LowPass rumbleLp2;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        // The rumble breathes once per loop, so it also joins without a seam.
+        const double breathe = 0.75 + 0.25 * std::sin(2.0 * PI * t / len);
+        b[i] = 0.25 * breathe * rumbleLp2.Step(rumbleLp1.Step(noise.Next(), 180.0), 180.0);
+    }
+    // Each bubble: a short sine that glides upwards as it pops (start s, pitch Hz, gain).
+    const struct {
+        double start;
+        double hz;
+        double gain;
+    } bubbles[] = {
+        {0.10, 180.0, 0.8}, {0.55, 240.0, 0.6}, {0.80, 150.0, 0.9}, {1.40, 210.0, 0.7},
+        {1.95, 170.0, 0.8}, {2.20, 260.0, 0.5}, {2.70, 195.0, 0.7},
+    };
+    for (const auto& bubble : bubbles) {
+        Sine s;
+        const int begin = Samples(bubble.start);
+        const int n = Samples(0.16);
+        for (int i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / RATE;
+            const double hz = bubble.hz * (1.0 + 2.5 * t / 0.16);
+            const int at = (begin + i) % static_cast<int>(b.size());
+            b[at] += bubble.gain * Env(t, 0.01, 0.04) * s.Step(hz);
+        }
+    }
+    return Finish(b, true);
+}
+
 Buffer Chime() {
     // Two blocks adding up: a bright, rising three-note chime (C6, E6, G6).
     Buffer b(Samples(1.0));
@@ -369,6 +407,7 @@ int main(int argc, char** argv) {
         {"pop.wav", Pop},
         {"thud.wav", Thud},
         {"sizzle.wav", Sizzle},
+        {"lava_bubbling.wav", LavaBubbling},
         {"chime.wav", Chime},
         {"mammoth_steps.wav", MammothSteps},
         {"level_complete.wav", LevelComplete},

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/shapes/VertShape.h"
+
+namespace game {
+
+// A physical block: gives its rigid body a mass proportional to its area and keeps its
+// anchored joints valid. The creation step runs at Start, when the block's polygon exists
+// (the polygon component starts first); on a piece of a cut that polygon is already the
+// piece's half, so joints whose anchor fell on the other piece are dropped here.
+class BlockBehaviour : public eng::Behaviour {
+  public:
+    // Editor-set.
+    bool computeMassBasedOnDensity = true;
+    // Mass per unit of area (a whole block of area 16 weighs 16 at density 1).
+    float density = 1.0f;
+
+    // Creation step: prunes joints anchored outside the shape, then sets the mass and
+    // follows the polygon's resizes.
+    void Start() override;
+    // Per-frame step: drops joints whose connected body is gone.
+    void Update() override;
+    void OnDestroy() override;
+
+    // Mass = |area x density| of the polygon collider. Only with computeMassBasedOnDensity,
+    // a rigid body and a polygon collider that has an outline.
+    void ComputeMass();
+    void SetDensity(float newDensity);
+    // The block's shape through its sliceable component, or none (no sliceable component,
+    // or its polygon is not built yet: logged).
+    VertShape* GetVertShape() const;
+
+  private:
+    void PruneJointsOutsideShape();
+    void SubscribeToResize();
+
+    eng::Ref<PolygonRendererBehaviour> resizeSource;
+    int resizeSubscription = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "game/blocks/BlockBehaviour.h"
+
+namespace game {
+
+// An ice block: lava it touches subtracts the smaller fraction from the larger (the rule
+// runs on the lava side, which calls back here when the ice is the larger).
+class IceBlockBehaviour : public BlockBehaviour {
+  public:
+    // This block's fraction becomes its own minus the lava block's, snapped to its
+    // acceptable values. Addition blocks override it (they do not snap).
+    virtual void CollideWithLavaBlock(eng::GameObject& lavablock);
+};
+
+}  // namespace game
