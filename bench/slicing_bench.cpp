@@ -1,16 +1,32 @@
-// Slice-line resolution, which runs every frame while a finger is down on a block, and the
-// rebuild of a block's snap points and pre-slicing lines after a resize. Blocks of 4 and 16
-// vertices, area 16 (one unit). Build the release preset to measure.
+// Slice-line resolution, which runs every frame while a finger is down on a block, the
+// rebuild of a block's snap points and pre-slicing lines after a resize, and a whole cut from
+// the finger's release to the two pieces. Blocks of 4 and 16 vertices, area 16 (one unit).
+// Build the release preset to measure.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Vector2.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Instantiate.h"
+#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/fractions/FractionBehaviours.h"
+#include "game/input/MouseInputManager.h"
 #include "game/shapes/VertShape.h"
 #include "game/shapes/VerticeHelper.h"
 #include "game/slicing/ConverterToSnapPoints.h"
 #include "game/slicing/SerializableLine.h"
+#include "game/slicing/SliceableBehaviour.h"
 #include "game/slicing/SliceableBehaviourStrategies.h"
 
 namespace {
@@ -133,5 +149,90 @@ void BM_FreeStoreBuild(benchmark::State& state) {
 BENCHMARK(BM_FreeStoreBuild)->Arg(4)->Arg(16);
 
 }  // namespace
+
+// The game's frame loop with physics and input, a camera seeing 10 units from bottom to top
+// and the scene's input manager; swipes are given in world units.
+class CutRig {
+  public:
+    CutRig() {
+        eng::Log::SetEcho(false);
+        eng::Screen::SetSize(1280, 720);
+        runtime.UseVirtualClock();
+        input = &eng::InputSystem::Of(runtime);
+        eng::Physics2D::Of(runtime);
+        eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().localPosition = {0.0f, 0.0f, -10.0f};
+        camera = cam->AddComponent<eng::Camera>();
+        camera->fieldOfView = 2.0f * std::atan(0.5f) * 180.0f / 3.14159265358979f;
+        eng::Input::SetScreenMapping(
+            [this](Vector2 p) { return camera->ScreenToWorldPoint(p.x, p.y, 10.0f).xy(); },
+            [this](Vector2 w) { return camera->WorldToScreenPoint(eng::Vector3(w)).xy(); });
+        eng::GameObject::Create("Managers")->AddComponent<game::MouseInputManager>();
+    }
+    ~CutRig() { eng::Log::SetEcho(true); }
+
+    // A resting 1/1 ice block of the given library shape at the origin, started.
+    void MakeBlock(const std::string& shapeId) {
+        for (auto* f : eng::GameObject::FindObjectsOfType<game::FractionBehaviours>())
+            eng::Object::DestroyImmediate(&f->gameObject());
+        eng::GameObject* block = eng::InstantiateTemplate("blocks/IceBlock");
+        block->GetComponentInChildren<game::PolygonRendererBehaviour>(true)->shapeID = shapeId;
+        auto* fraction = block->GetComponent<game::FractionBehaviours>();
+        game::FractionHolderDef def = fraction->MasterFractionHolderDef;
+        def.num = 1;
+        def.den = 1;
+        fraction->InitFraction(def);
+        block->GetComponent<eng::Rigidbody2D>()->SetBodyType(eng::RigidbodyType2D::Static);
+        runtime.RunFrame();
+    }
+    void Pointer(eng::InputEvent::Type type, Vector2 world) {
+        eng::InputEvent e;
+        e.type = type;
+        e.position = camera->WorldToScreenPoint(eng::Vector3(world)).xy();
+        input->Queue(e);
+        runtime.RunFrame();
+    }
+    static std::size_t Pieces() {
+        return eng::GameObject::FindObjectsOfType<game::FractionBehaviours>().size();
+    }
+
+    eng::Runtime runtime;
+    eng::InputSystem* input = nullptr;
+    eng::Camera* camera = nullptr;
+};
+
+// A horizontal swipe across the middle of the block, lifted outside it. Timed: the frame of
+// the release and the frames until both pieces exist (the cut itself: clone, split polygon,
+// mesh, collider, outline and fraction, destroy). Counter `frames_after_release`: frames run
+// after the release frame until the pieces existed.
+void BM_CutFromReleaseToPieces(benchmark::State& state) {
+    CutRig rig;
+    const std::string shape = state.range(0) == 16 ? "Circle" : "Square";
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.MakeBlock(shape);
+        rig.Pointer(eng::InputEvent::Type::PointerDown, {-3.5f, 0.3f});
+        rig.Pointer(eng::InputEvent::Type::PointerMove, {0.0f, 0.3f});
+        rig.Pointer(eng::InputEvent::Type::PointerMove, {3.5f, 0.3f});
+        state.ResumeTiming();
+        rig.Pointer(eng::InputEvent::Type::PointerUp, {3.5f, 0.3f});
+        int after = 0;
+        while (rig.Pieces() != 2 && after < 10) {
+            rig.runtime.RunFrame();
+            ++after;
+        }
+        state.PauseTiming();
+        if (rig.Pieces() != 2) {
+            state.SkipWithError("the swipe did not cut the block");
+            break;
+        }
+        frames += after;
+        state.ResumeTiming();
+    }
+    state.counters["frames_after_release"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CutFromReleaseToPieces)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

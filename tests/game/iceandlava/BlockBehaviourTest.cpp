@@ -16,7 +16,8 @@ constexpr const char* kNotBuilt =
 
 // A block is sliceable in a level; the tests give it that component so its shape can be found.
 game::SliceableBehaviour* MakeSliceable(Block& b) {
-    auto* s = b.go->AddComponent<game::SliceableBehaviour>();
+    auto* s = b.go->GetComponent<game::SliceableBehaviour>();
+    if (!s) s = b.go->AddComponent<game::SliceableBehaviour>();
     s->polyRenderer = b.poly.get();
     return s;
 }
@@ -140,6 +141,7 @@ TEST_F(IceLavaFixture, AJointWhoseConnectedBodyIsDestroyedGoesTheFrameAfter) {
 
 TEST_F(IceLavaFixture, AShapeIsFoundOnlyThroughABuiltSliceableBlock) {
     Block plain = Make("Ice", 1, 2);
+    eng::Object::DestroyImmediate(plain.go->GetComponent<game::SliceableBehaviour>());
     Block sliceable = Make("Ice", 1, 2, {6.0f, 0.0f});
     auto* s = MakeSliceable(sliceable);
     auto* plainBlock = plain.go->GetComponent<BlockBehaviour>();

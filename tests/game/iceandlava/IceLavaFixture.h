@@ -20,6 +20,7 @@
 #include "game/blocks/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/fractions/FractionRender.h"
+#include "game/input/MouseInputManager.h"
 
 namespace iceandlavatest {
 
@@ -51,6 +52,8 @@ class IceLavaFixture : public ::testing::Test {
         eng::Sprite::ClearCache();
         eng::Material::ClearCache();
         eng::TweenSystem::Get();
+        // Every level has one; sliceable blocks ask it for the pointer each frame.
+        eng::GameObject::Create("Managers")->AddComponent<game::MouseInputManager>();
     }
 
     // kind: "Ice", "Lava" or "HiddenLava". The block has not started yet.

@@ -18,6 +18,7 @@
 #include "engine/scene/Instantiate.h"
 #include "game/blocks/ISplitteableComponent.h"
 #include "game/fractions/FractionBehaviours.h"
+#include "game/input/MouseInputManager.h"
 #include "game/slicing/SliceableBehaviour.h"
 
 namespace {
@@ -50,6 +51,7 @@ class CutTest : public ::testing::Test {
         runtime.UseVirtualClock();
         eng::Sprite::ClearCache();
         eng::Material::ClearCache();
+        eng::GameObject::Create("Managers")->AddComponent<game::MouseInputManager>();
     }
 
     // An ice block of num/den on the 16ths template, made sliceable, started.
@@ -193,6 +195,9 @@ TEST_F(CutTest, ACancelledCutDestroysBothClonesAndKeepsTheBlock) {
         SCOPED_TRACE(c.name);
         for (auto* f : Pieces())
             eng::Object::DestroyImmediate(&f->gameObject());
+        // The sound of an earlier case's cut may still be playing.
+        while (eng::GameObject* sound = eng::GameObject::Find("SliceEndSound"))
+            eng::Object::DestroyImmediate(sound);
         Block b = Make(1, 1);
         if (c.failingPart) b.go->AddComponent<FailingPart>();
         eng::LogCapture log;
