@@ -85,7 +85,11 @@ bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options) 
 }
 
 std::string FirstScene() {
-    return eng::Resources::HasScene("LoadingScreen") ? "LoadingScreen" : "RenderDemo";
+    // Until the menus exist, the slicing sandbox is the most of the game there is to play.
+    for (const char* scene : {"LoadingScreen", "SliceSandbox"}) {
+        if (eng::Resources::HasScene(scene)) return scene;
+    }
+    return "RenderDemo";
 }
 
 int RunWindow(const std::string& scene, const RenderOptions& options, const std::string& replayPath) {
