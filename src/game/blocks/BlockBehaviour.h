@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/shapes/VertShape.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "game/fractions/FractionException.h"
-#include "game/shapes/FloatHelper.h"
+#include "game/common/FloatHelper.h"
 
 namespace game {
 namespace {

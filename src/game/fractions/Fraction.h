@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/common/UnitArea.h"
 #include "game/fractions/FractionData.h"
 
 namespace game {
@@ -12,9 +13,8 @@ namespace game {
 // one. Immutable: every operation returns a new Fraction sharing this one's list.
 class Fraction {
   public:
-    // Area of a shape that stands for the fraction 1, in square world units: a block of
-    // fraction f is 16 * f in area at the default full-scale size.
-    static constexpr double SLICE_FRACTION_UNIT_AREA = 16.0;
+    // The unit area (common/UnitArea.h), reached through the fraction as blocks expect.
+    static constexpr double SLICE_FRACTION_UNIT_AREA = game::SLICE_FRACTION_UNIT_AREA;
 
     // `data` may be an element of `acceptableValues` itself; both are shared, not copied.
     // Throws FractionException when data's denominator is 0.

@@ -6,8 +6,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "game/blocks/ISplitteableComponent.h"
-#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/common/ISplitteableComponent.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionHolder.h"
 #include "game/fractions/FractionHolderDef.h"
 #include "game/fractions/IFractionInitializer.h"

@@ -12,7 +12,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/blocks/IPrepareSliceableComponent.h"
+#include "game/common/IPrepareSliceableComponent.h"
 #include "game/fractions/IFractionRenderInfo.h"
 
 namespace game {

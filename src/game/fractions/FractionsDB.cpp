@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/scene/Resources.h"
-#include "game/shapes/FloatHelper.h"
-#include "game/shapes/XmlExtensions.h"
+#include "game/common/FloatHelper.h"
+#include "game/common/XmlExtensions.h"
 #include "game/shapes/XmlFormatError.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Resources.h"
 #include "game/shapes/LibraryDataError.h"
-#include "game/shapes/internal/LibraryXml.h"
+#include "game/common/LibraryXml.h"
 
 namespace game {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "game/fractions/Fraction.h"
-#include "game/shapes/FloatHelper.h"
-#include "game/shapes/Vector2Extensions.h"
+#include "game/common/FloatHelper.h"
+#include "game/common/UnitArea.h"
+#include "game/common/Vector2Extensions.h"
 #include "game/shapes/VerticeHelper.h"
 #include "game/shapes/b2MatLib.h"
 
@@ -139,7 +139,7 @@ bool VertShape::Split(Vector2 startPointInLocalWorldVec, Vector2 stopPointInLoca
     vertShapes.emplace_back(std::move(verticesShape2));
     for (std::size_t i = first; i < first + 2; ++i) {
         // Each half's full scale becomes the unit area: its factor is its area in units.
-        vertShapes[i].SetResizeFactor(vertShapes[i].Area() / Fraction::SLICE_FRACTION_UNIT_AREA);
+        vertShapes[i].SetResizeFactor(vertShapes[i].Area() / SLICE_FRACTION_UNIT_AREA);
     }
     return true;
 }

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "game/shapes/FloatHelper.h"
-#include "game/shapes/Vector2Extensions.h"
+#include "game/common/FloatHelper.h"
+#include "game/common/Vector2Extensions.h"
 #include "game/shapes/b2MatLib.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "game/shapes/FloatHelper.h"
-#include "game/shapes/Vector2Extensions.h"
+#include "game/common/FloatHelper.h"
+#include "game/common/Vector2Extensions.h"
 
 namespace game {
 
@@ -137,13 +137,7 @@ bool b2MatLib::IntersectLineSegment(Vector2 s1p1, Vector2 s1p2, Vector2 s2p1, Ve
 
 Vector2 b2MatLib::GetClosestPointToSegment(Vector2 segmentPtA, Vector2 segmentPtB, Vector2 point,
                                            bool segmentClamp) {
-    const Vector2 ab = segmentPtB - segmentPtA;
-    float t = Vector2::Dot(point - segmentPtA, ab) / ab.sqrMagnitude();
-    if (segmentClamp) {
-        if (t < 0.0f) t = 0.0f;
-        if (t > 1.0f) t = 1.0f;
-    }
-    return segmentPtA + ab * t;
+    return Vector2Extensions::GetClosestPointToSegment(segmentPtA, segmentPtB, point, segmentClamp);
 }
 
 bool b2MatLib::IsVertOverlappingEdge(Vector2 vert, Vector2 edgeStart, Vector2 edgeEnd) {

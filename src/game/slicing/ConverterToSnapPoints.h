@@ -4,7 +4,7 @@
 
 #include "engine/core/Vector2.h"
 #include "game/slicing/EdgeSnapPoints.h"
-#include "game/slicing/SerializableLine.h"
+#include "game/common/SerializableLine.h"
 
 namespace game {
 

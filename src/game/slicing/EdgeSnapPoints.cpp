@@ -1,6 +1,6 @@
 #include "game/slicing/EdgeSnapPoints.h"
 
-#include "game/shapes/Vector2Extensions.h"
+#include "game/common/Vector2Extensions.h"
 #include "game/shapes/VerticeHelper.h"
 #include "game/shapes/b2MatLib.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
-#include "game/slicing/SerializableLine.h"
+#include "game/common/SerializableLine.h"
 #include "game/slicing/SlicingLineType.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionRender.h"
 #include "game/services/TransformExtensions.h"
 #include "game/shapes/VerticeHelper.h"

@@ -10,7 +10,7 @@
 #include "game/fractions/FractionException.h"
 #include "game/fractions/FractionHolderDef.h"
 #include "game/fractions/FractionsDB.h"
-#include "game/shapes/FloatHelper.h"
+#include "game/common/FloatHelper.h"
 
 namespace game {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/input/InputManager.h"
 #include "game/input/MouseInputManager.h"
 #include "game/input/MouseSlicingInput.h"
-#include "game/services/PMMainServices.h"
+#include "game/input/PMMainServices.h"
 #include "game/shapes/VertShape.h"
 
 namespace inputtest {

@@ -9,9 +9,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "game/shapes/EngineExtensions.h"
-#include "game/shapes/FloatHelper.h"
+#include "game/common/FloatHelper.h"
 #include "game/shapes/Triangulator.h"
-#include "game/shapes/Vector2Extensions.h"
+#include "game/common/Vector2Extensions.h"
 #include "game/shapes/VerticeHelper.h"
 #include "game/shapes/b2MatLib.h"
 

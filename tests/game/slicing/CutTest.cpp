@@ -16,7 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Instantiate.h"
-#include "game/blocks/ISplitteableComponent.h"
+#include "game/common/ISplitteableComponent.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/input/MouseInputManager.h"
 #include "game/slicing/SliceableBehaviour.h"

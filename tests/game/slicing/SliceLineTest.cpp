@@ -5,7 +5,7 @@
 
 #include "game/shapes/VertShape.h"
 #include "game/slicing/ConverterToSnapPoints.h"
-#include "game/slicing/SerializableLine.h"
+#include "game/common/SerializableLine.h"
 #include "game/slicing/SliceableBehaviourStrategies.h"
 
 namespace game {

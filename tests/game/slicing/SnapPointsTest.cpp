@@ -9,7 +9,7 @@
 #include "engine/core/ReadContext.h"
 #include "game/shapes/VertShape.h"
 #include "game/slicing/ConverterToSnapPoints.h"
-#include "game/slicing/SerializableLine.h"
+#include "game/common/SerializableLine.h"
 #include "game/slicing/UnsliceableArea.h"
 
 namespace game {

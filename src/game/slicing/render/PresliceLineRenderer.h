@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Template.h"
-#include "game/slicing/SerializableLine.h"
+#include "game/common/SerializableLine.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Instantiate.h"
 #include "game/slicing/render/PresliceLineRenderer.h"
 #include "game/slicing/render/SliceLineTemplateError.h"
-#include "game/slicingrender/SlicingRenderFixture.h"
+#include "game/slicing/render/SlicingRenderFixture.h"
 
 namespace slicingrendertest {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 
 #include <stdexcept>
 

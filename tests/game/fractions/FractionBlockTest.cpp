@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BlockFixture.h"
+#include "game/shapes/BlockFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"

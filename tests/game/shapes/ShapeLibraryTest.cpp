@@ -100,7 +100,7 @@ TEST(ShapeLibraryTest, AFaultStopsLoadingAndKeepsTheShapesReadBefore) {
 }
 
 TEST(ShapeLibraryTest, MissingAssetIsAFileNotFoundErrorNamingTheFile) {
-    shapelib_test::TempAssetRoot empty;
+    shapes_test::TempAssetRoot empty;
     ShapeLibrary lib;
     try {
         lib.Init();

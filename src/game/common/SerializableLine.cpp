@@ -1,7 +1,7 @@
-#include "game/slicing/SerializableLine.h"
+#include "game/common/SerializableLine.h"
 
 #include "engine/core/Reflect.h"
-#include "game/shapes/b2MatLib.h"
+#include "game/common/Vector2Extensions.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ bool SerializableLine::Equals(const SerializableLine& left, const SerializableLi
 }
 
 eng::Vector2 SerializableLine::GetClosestPointToSegment(eng::Vector2 point) const {
-    return b2MatLib::GetClosestPointToSegment(start, end, point, true);
+    return Vector2Extensions::GetClosestPointToSegment(start, end, point, true);
 }
 
 }  // namespace game

@@ -1,50 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/scene/Template.h"
-#include "game/blocks/IPolygonRendererInitializer.h"
-#include "game/blocks/ISliceableComponent.h"
-#include "game/fractions/Fraction.h"
+#include "game/shapes/IPolygonRendererInitializer.h"
+#include "game/common/EventHandlers.h"
+#include "game/common/ISliceableComponent.h"
+#include "game/common/UnitArea.h"
 #include "game/shapes/ContourLines.h"
 #include "game/shapes/PolygonRenderer.h"
 #include "game/shapes/VertShape.h"
 
 namespace game {
-
-// Handlers of one event, called in subscription order with (sender, arguments). Subscribe
-// returns a handle for Unsubscribe.
-template <class Sender, class Args>
-class EventHandlers {
-  public:
-    using Handler = std::function<void(Sender&, Args&)>;
-    int Subscribe(Handler h) {
-        handlers_.emplace_back(++lastId_, std::move(h));
-        return lastId_;
-    }
-    void Unsubscribe(int id) {
-        std::erase_if(handlers_, [id](const auto& e) { return e.first == id; });
-    }
-    bool empty() const { return handlers_.empty(); }
-    void Raise(Sender& sender, Args& args) const {
-        // A copy: a handler may unsubscribe itself.
-        const auto list = handlers_;
-        for (const auto& [id, h] : list)
-            h(sender, args);
-    }
-
-  private:
-    std::vector<std::pair<int, Handler>> handlers_;
-    int lastId_ = 0;
-};
 
 // Gives a block its polygon: builds the shape from its source at start, keeps the mesh,
 // collider and outline in step, and resizes it to the block's fraction (an area factor of
@@ -80,7 +53,7 @@ class PolygonRendererBehaviour : public eng::Behaviour,
     eng::Ref<eng::PolygonCollider2D> syncedCollider;
     std::vector<eng::Vector2> vertices;
     bool specifyAreaWhenFullScale = true;
-    double areaWhenFullScale = Fraction::SLICE_FRACTION_UNIT_AREA;
+    double areaWhenFullScale = SLICE_FRACTION_UNIT_AREA;
     bool textureMask = false;
     bool physicFromShape = true;
     bool jaggedEdges = false;

@@ -17,7 +17,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/blocks/IceLavaCollisionBehaviour.h"
-#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/fractions/FractionRender.h"
 #include "game/input/MouseInputManager.h"

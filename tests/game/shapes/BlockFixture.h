@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "game/blocks/PolygonRendererBehaviour.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 
 namespace blockstest {
 

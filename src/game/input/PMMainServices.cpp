@@ -1,4 +1,4 @@
-#include "game/services/PMMainServices.h"
+#include "game/input/PMMainServices.h"
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Vector2.h"
 #include "game/shapes/LibraryDataError.h"
-#include "game/shapes/XmlExtensions.h"
+#include "game/common/XmlExtensions.h"
 #include "game/shapes/XmlFormatError.h"
 
 namespace game::internal {

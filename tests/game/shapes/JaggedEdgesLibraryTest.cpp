@@ -131,7 +131,7 @@ TEST(JaggedEdgesLibraryTest, AFaultStopsLoadingAndKeepsWhatWasReadBefore) {
 }
 
 TEST(JaggedEdgesLibraryTest, MissingAssetIsAFileNotFoundErrorNamingTheFile) {
-    shapelib_test::TempAssetRoot empty;
+    shapes_test::TempAssetRoot empty;
     JaggedEdgesLibrary lib;
     try {
         lib.Init();
@@ -143,7 +143,7 @@ TEST(JaggedEdgesLibraryTest, MissingAssetIsAFileNotFoundErrorNamingTheFile) {
 }
 
 TEST(JaggedEdgesLibraryTest, InitReadsTheAssetFromTheAssetFolder) {
-    shapelib_test::TempAssetRoot root;
+    shapes_test::TempAssetRoot root;
     root.Write("Xml/jagged_edges.xml",
                R"(<r><JaggedEdges ID="x"><vert x="0" y="0"/><vert x="1" y="0"/></JaggedEdges></r>)");
     JaggedEdgesLibrary lib;

@@ -10,7 +10,7 @@
 #include "engine/scene/SceneBuilder.h"
 #include "game/slicing/render/SliceLineInfo.h"
 #include "game/slicing/render/SliceLineTemplateError.h"
-#include "game/slicingrender/SlicingRenderFixture.h"
+#include "game/slicing/render/SlicingRenderFixture.h"
 
 namespace slicingrendertest {
 

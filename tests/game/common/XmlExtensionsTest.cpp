@@ -1,4 +1,4 @@
-#include "game/shapes/XmlExtensions.h"
+#include "game/common/XmlExtensions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
-#include "game/shapes/FloatHelper.h"
+#include "game/common/FloatHelper.h"
 
 namespace game {
 
@@ -16,6 +16,10 @@ public:
     // Each coordinate equal within tolerance; differences taken in double precision.
     static bool VecEquals(Vector2 v1, Vector2 v2, double precision = FloatHelper::PRECISION);
     static Vector3 ToVector3(Vector2 v) { return {v.x, v.y, 0.0f}; }
+    // Projection of the point on the line A-B, clamped to the segment when asked. A
+    // zero-length segment gives NaN coordinates.
+    static Vector2 GetClosestPointToSegment(Vector2 segmentPtA, Vector2 segmentPtB, Vector2 point,
+                                            bool segmentClamp);
 };
 
 class Vector3Extensions {

@@ -16,7 +16,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/slicing/render/PresliceLineRenderer.h"
 #include "game/slicing/render/SlicingLineRenderer.h"
-#include "game/slicingrender/SlicingRenderFixture.h"
+#include "game/slicing/render/SlicingRenderFixture.h"
 
 namespace slicingrendertest {
 namespace {
