@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "game/shapes/XmlFormatError.h"
+#include "game/common/DataError.h"
 
 namespace game {
 namespace {
@@ -33,9 +33,10 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view a
 
 [[noreturn]] void ThrowFormat(const pugi::xml_node& node, std::string_view attributeName,
                               std::string_view value, std::string_view expected) {
-    throw XmlFormatError("Attribute '" + std::string(attributeName) + "' of element <" + node.name() +
-                             "> is not " + std::string(expected) + ": '" + std::string(value) + "'",
-                         std::string(attributeName), std::string(value));
+    // The reader does not know the file: callers that do catch this and name it.
+    throw DataError("Attribute '" + std::string(attributeName) + "' of element <" + node.name() + "> is not " +
+                        std::string(expected) + ": '" + std::string(value) + "'",
+                    "", node.name(), std::string(attributeName), std::string(value));
 }
 
 // from_chars reads no leading '+' and no whitespace; both are accepted in our files.

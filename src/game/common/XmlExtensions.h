@@ -10,8 +10,8 @@ namespace game {
 // Attribute readers shared by the game's XML catalogues.
 //
 // Each reader returns `defaultValue` when the attribute is absent; a present attribute
-// whose text is not a value of the asked type throws XmlFormatError naming the element,
-// the attribute and the text. Numbers are read the invariant way whatever the device's
+// whose text is not a value of the asked type throws DataError naming the element (its
+// record), the attribute (its field) and the text (its value). Numbers are read the invariant way whatever the device's
 // locale: a point as decimal separator, an optional sign and exponent, surrounding
 // whitespace ignored.
 class XmlExtensions {

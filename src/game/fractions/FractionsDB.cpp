@@ -4,31 +4,38 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/scene/Resources.h"
 #include "game/common/FloatHelper.h"
+#include "game/common/DataError.h"
+#include "game/common/LibraryXml.h"
 #include "game/common/XmlExtensions.h"
-#include "game/shapes/XmlFormatError.h"
 
 namespace game {
 
-std::unique_ptr<FractionsDB> FractionsDB::instance;
+LazyLibrary<FractionsDB> FractionsDB::instance{&FractionsDB::LoadFromResources};
 
 namespace {
 
+std::string TemplateRecord(std::string_view id) {
+    return "FractionObjectTemplate ID=\"" + std::string(id) + "\"";
+}
+
+// The faults of one file. Their messages read "<file>: <detail>", or "<file>: <template>:
+// <detail>" inside a template, where `field` is the part of the template the detail is about.
 class LoadError {
   public:
     explicit LoadError(std::string_view fileName) : fileName(fileName) {}
 
-    [[noreturn]] void Throw(const std::string& detail) const {
-        throw std::runtime_error(fileName + ": " + detail);
+    [[noreturn]] void Throw(const std::string& detail, const std::string& field) const {
+        throw DataError(fileName + ": " + detail, fileName, "", field);
     }
-    [[noreturn]] void ThrowInTemplate(std::string_view id, const std::string& detail) const {
-        Throw("FractionObjectTemplate ID=\"" + std::string(id) + "\": " + detail);
+    [[noreturn]] void ThrowInTemplate(std::string_view id, const std::string& detail, const std::string& field,
+                                      const std::string& value = {}) const {
+        const std::string record = TemplateRecord(id);
+        throw DataError(fileName + ": " + record + ": " + detail, fileName, record, field, value);
     }
 
   private:
@@ -40,18 +47,18 @@ std::int32_t ReadTerm(const pugi::xml_node& fraction, const char* attributeName,
     const std::string where =
         "Fraction " + std::to_string(position) + ": attribute \"" + attributeName + "\"";
     const pugi::xml_attribute attribute = fraction.attribute(attributeName);
-    if (!attribute) error.ThrowInTemplate(templateId, where + " is missing");
+    if (!attribute) error.ThrowInTemplate(templateId, where + " is missing", where);
     try {
         return XmlExtensions::GetIntAttribute(fraction, attributeName, 0);
-    } catch (const XmlFormatError&) {
-        error.ThrowInTemplate(templateId,
-                              where + " is not a whole number: \"" + std::string(attribute.value()) + "\"");
+    } catch (const DataError&) {
+        error.ThrowInTemplate(templateId, where + " is not a whole number: \"" + attribute.value() + "\"", where,
+                              attribute.value());
     }
 }
 
 FractionDef ReadTemplate(const pugi::xml_node& node, std::string_view id, const LoadError& error) {
     const pugi::xml_node pretty = node.child("PrettyFractions");
-    if (!pretty) error.ThrowInTemplate(id, "no PrettyFractions element");
+    if (!pretty) error.ThrowInTemplate(id, "no PrettyFractions element", "PrettyFractions");
 
     FractionDef def;
     bool hasZero = false;
@@ -62,8 +69,8 @@ FractionDef ReadTemplate(const pugi::xml_node& node, std::string_view id, const 
         const std::int32_t num = ReadTerm(fraction, "num", id, position, error);
         const std::int32_t den = ReadTerm(fraction, "den", id, position, error);
         if (den == 0) {
-            error.ThrowInTemplate(id, "Fraction " + std::to_string(position) +
-                                          ": attribute \"den\" is 0; a denominator cannot be 0");
+            const std::string where = "Fraction " + std::to_string(position) + ": attribute \"den\"";
+            error.ThrowInTemplate(id, where + " is 0; a denominator cannot be 0", where, "0");
         }
         auto value = std::make_shared<const FractionData>(num, den);
         hasZero = hasZero || value->Number() == 0.0;
@@ -82,22 +89,6 @@ FractionDef ReadTemplate(const pugi::xml_node& node, std::string_view id, const 
     return def;
 }
 
-// Every element of that name, in document order, at any depth.
-std::vector<pugi::xml_node> ElementsNamed(pugi::xml_document& doc, const char* name) {
-    struct Collector : pugi::xml_tree_walker {
-        const char* name = nullptr;
-        std::vector<pugi::xml_node> found;
-        bool for_each(pugi::xml_node& node) override {
-            if (node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0)
-                found.push_back(node);
-            return true;
-        }
-    } collector;
-    collector.name = name;
-    doc.traverse(collector);
-    return std::move(collector.found);
-}
-
 std::int64_t ReducedDenominator(const FractionData& value) {
     const std::int64_t n = value.Numerator();
     const std::int64_t d = value.Denominator();
@@ -111,8 +102,7 @@ bool IsPowerOfTwoAboveOne(std::int64_t x) {
 }  // namespace
 
 FractionsDB& FractionsDB::Instance() {
-    if (!instance) instance = std::make_unique<FractionsDB>(LoadFromResources());
-    return *instance;
+    return instance.Get();
 }
 
 FractionsDB FractionsDB::LoadFromResources() {
@@ -126,15 +116,15 @@ FractionsDB FractionsDB::FromXml(std::string_view xmlText, std::string_view file
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size());
     if (!parsed) {
-        error.Throw(std::string("not a valid XML document: ") + parsed.description() + " at offset " +
-                    std::to_string(parsed.offset));
+        const std::string where = "offset " + std::to_string(parsed.offset);
+        error.Throw(std::string("not a valid XML document: ") + parsed.description() + " at " + where, where);
     }
 
     // Filled locally and handed out only when the whole file has been read.
     FractionsDB db;
-    const std::vector<pugi::xml_node> defaults = ElementsNamed(doc, "DefaultTemplate");
+    const std::vector<pugi::xml_node> defaults = LibraryXml::FindAllElements(doc, "DefaultTemplate");
     if (!defaults.empty()) db.defaultID = defaults.front().attribute("ID").value();
-    for (const pugi::xml_node& node : ElementsNamed(doc, "FractionObjectTemplate")) {
+    for (const pugi::xml_node& node : LibraryXml::FindAllElements(doc, "FractionObjectTemplate")) {
         const std::string id = node.attribute("ID").value();
         // A later template of the same ID replaces the earlier one.
         db.definitions.insert_or_assign(id, ReadTemplate(node, id, error));
@@ -145,7 +135,8 @@ FractionsDB FractionsDB::FromXml(std::string_view xmlText, std::string_view file
 const FractionDef& FractionsDB::Find(std::string_view id) const {
     const auto found = definitions.find(id);
     if (found == definitions.end()) {
-        throw std::runtime_error("Unable to find the fraction template ID: " + std::string(id));
+        throw DataError("Unable to find the fraction template ID: " + std::string(id), std::string(FILE_NAME),
+                        TemplateRecord(id), "ID");
     }
     return found->second;
 }

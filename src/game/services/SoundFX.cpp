@@ -1,13 +1,13 @@
 #include "game/services/SoundFX.h"
 
 #include <random>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/SceneBuilder.h"
+#include "game/common/DataError.h"
 #include "game/services/SoundFXPrefabBehaviour.h"
 
 namespace game {
@@ -35,15 +35,17 @@ std::string OwnerText(const eng::Ref<eng::AudioSource>& source) {
 void SoundFX::InitIfNeeded() {
     if (initialized) return;
     if (soundFXPrefab.empty()) {
-        throw std::runtime_error("soundFXPrefab isn't defined for soundFX hooked on game object: " +
-                                 OwnerText(audioSource));
+        throw DataError("soundFXPrefab isn't defined for soundFX hooked on game object: " + OwnerText(audioSource),
+                        "", audioSource ? "GameObject '" + audioSource->gameObject().name + "'" : "",
+                        "soundFXPrefab");
     }
     const auto definition = soundFXPrefab.Load();
     // Built apart from any scene: only the definition's values are wanted.
     const eng::SceneBuilder::Result built = eng::SceneBuilder::BuildTemplate(*definition);
     const auto* prefab = built.root ? built.root->GetComponent<SoundFXPrefabBehaviour>() : nullptr;
     if (!prefab) {
-        throw std::runtime_error(definition->file() + ": a sound definition needs a SoundFXPrefabBehaviour");
+        throw DataError(definition->file() + ": a sound definition needs a SoundFXPrefabBehaviour",
+                        definition->file(), "", "SoundFXPrefabBehaviour");
     }
     audioClips = prefab->audioClips;
     repeat = prefab->repeat;

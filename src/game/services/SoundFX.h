@@ -27,8 +27,8 @@ class SoundFX {
     // its length, and by Dispose. Such a SoundFX plays once unless given a new source.
     bool disposeOfAudioSourceWhenDone = false;
 
-    // Reads the definition once. std::runtime_error when there is none, when the template
-    // cannot be read, or when it carries no SoundFXPrefabBehaviour.
+    // Reads the definition once. DataError when there is none or when it carries no
+    // SoundFXPrefabBehaviour; the engine's asset errors when the template cannot be read.
     void InitIfNeeded();
     // A play with no audio source (never set, or disposed of) is logged and heard nowhere.
     void Play();

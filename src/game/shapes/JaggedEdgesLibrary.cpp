@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/Resources.h"
-#include "game/shapes/LibraryDataError.h"
+#include "game/common/DataError.h"
 #include "game/common/LibraryXml.h"
 
 namespace game {
@@ -14,10 +14,9 @@ namespace {
 // points at least (one period) and a period that moves forward. Anything else would divide
 // by zero or never reach the end of the edge.
 void CheckProfile(const std::string& id, const std::vector<Vector2>& points, std::string_view fileName) {
-    const std::string field = "JaggedEdges '" + id + "'";
     const auto fail = [&](const std::string& why) {
-        throw LibraryDataError(std::string(fileName) + ": jagged edges '" + id + "' " + why,
-                               std::string(fileName), field);
+        throw DataError(std::string(fileName) + ": jagged edges '" + id + "' " + why, std::string(fileName),
+                        "JaggedEdges '" + id + "'", "vert");
     };
     if (points.size() < 2) {
         fail("has " + std::to_string(points.size()) + " vert(s); a profile needs at least 2");
@@ -32,14 +31,14 @@ void CheckProfile(const std::string& id, const std::vector<Vector2>& points, std
 
 }  // namespace
 
-std::unique_ptr<JaggedEdgesLibrary> JaggedEdgesLibrary::instance;
+LazyLibrary<JaggedEdgesLibrary> JaggedEdgesLibrary::instance{[] {
+    JaggedEdgesLibrary lib;
+    lib.Init();
+    return lib;
+}};
 
 JaggedEdgesLibrary& JaggedEdgesLibrary::Instance() {
-    if (!instance) {
-        instance = std::make_unique<JaggedEdgesLibrary>();
-        instance->Init();
-    }
-    return *instance;
+    return instance.Get();
 }
 
 JaggedEdgesLibrary JaggedEdgesLibrary::FromText(std::string_view text, std::string_view fileName) {
@@ -55,15 +54,15 @@ void JaggedEdgesLibrary::Init() {
 }
 
 void JaggedEdgesLibrary::InitFromText(std::string_view text, std::string_view fileName) {
-    const pugi::xml_document doc = internal::ParseLibraryDocument(text, fileName);
-    const std::vector<pugi::xml_node> records = internal::FindAllElements(doc, "JaggedEdges");
+    const pugi::xml_document doc = LibraryXml::ParseLibraryDocument(text, fileName);
+    const std::vector<pugi::xml_node> records = LibraryXml::FindAllElements(doc, "JaggedEdges");
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string id = internal::ReadRecordId(records[i], fileName, i);
+        const std::string id = LibraryXml::ReadRecordId(records[i], fileName, i);
         if (jaggedEdgesByID.count(id) != 0) {
-            throw LibraryDataError("Two jagged edges with the same ID in the library: " + id,
-                                   std::string(fileName), "JaggedEdges '" + id + "' attribute ID");
+            throw DataError("Two jagged edges with the same ID in the library: " + id, std::string(fileName),
+                            "JaggedEdges '" + id + "'", "attribute ID");
         }
-        std::vector<Vector2> points = internal::ReadVerts(records[i], fileName, "JaggedEdges '" + id + "'");
+        std::vector<Vector2> points = LibraryXml::ReadVerts(records[i], fileName, "JaggedEdges '" + id + "'");
         CheckProfile(id, points, fileName);
         jaggedEdgesByID.emplace(id, std::move(points));
     }
@@ -77,7 +76,8 @@ const std::vector<Vector2>* JaggedEdgesLibrary::GetProfile(const std::string& id
 Vector2 JaggedEdgesLibrary::GetJaggedEdgesValue(const std::string& id, int pos) const {
     const std::vector<Vector2>* points = GetProfile(id);
     if (points == nullptr) {
-        throw std::runtime_error("Cannot find jagged edges ID '" + id + "' in the jagged edges library.");
+        throw DataError("Cannot find jagged edges ID '" + id + "' in the jagged edges library.", FILE_NAME,
+                        "JaggedEdges '" + id + "'", "ID");
     }
     if (pos < 0) {
         throw std::out_of_range("Jagged edges position must be 0 or more, got " + std::to_string(pos));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "game/common/LazyLibrary.h"
 
 namespace game {
 
@@ -24,8 +24,8 @@ class JaggedEdgesLibrary {
     static constexpr const char* ASSET_NAME = "Xml/jagged_edges";
     static constexpr const char* FILE_NAME = "Xml/jagged_edges.xml";
 
-    // The process-wide library, loaded from the asset on first access. When loading fails the
-    // error propagates and the instance stays, holding the profiles read before the fault.
+    // The process-wide library, loaded whole from the asset on first access. A load that fails
+    // throws and keeps nothing: the next access loads again (and meets the same error).
     static JaggedEdgesLibrary& Instance();
 
     // A library read from the given XML text (`fileName` names it in errors); throws on
@@ -35,23 +35,25 @@ class JaggedEdgesLibrary {
     JaggedEdgesLibrary() = default;
 
     // Loads the asset into this library. Throws eng::AssetNotFoundError ("Cannot find asset
-    // file", file "Xml/jagged_edges.xml") when it is missing, LibraryDataError on bad data.
+    // file", file "Xml/jagged_edges.xml") when it is missing, DataError on bad data.
     void Init();
     // Loads profiles from the given text; on an error the profiles read before it stay.
     void InitFromText(std::string_view text, std::string_view fileName = FILE_NAME);
 
-    // The profile point at position `pos` (0 and up). Throws std::runtime_error for an
-    // unknown ID and std::out_of_range for a negative position.
+    // The profile point at position `pos` (0 and up). Throws DataError for an unknown ID
+    // and std::out_of_range for a negative position.
     Vector2 GetJaggedEdgesValue(const std::string& id, int pos) const;
 
     bool Contains(const std::string& id) const { return jaggedEdgesByID.count(id) != 0; }
     // The profile's points in file order; nullptr for an unknown ID.
     const std::vector<Vector2>* GetProfile(const std::string& id) const;
 
+    // Behind Instance(); tests reset it when they change the asset folder.
+    static LazyLibrary<JaggedEdgesLibrary> instance;
+
   private:
     std::map<std::string, std::vector<Vector2>, std::less<>> jaggedEdgesByID;
 
-    static std::unique_ptr<JaggedEdgesLibrary> instance;
 };
 
 }  // namespace game

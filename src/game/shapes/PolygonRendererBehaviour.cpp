@@ -1,9 +1,8 @@
 #include "game/shapes/PolygonRendererBehaviour.h"
 
-#include <stdexcept>
-
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "game/common/DataError.h"
 #include "game/shapes/ShapeLibrary.h"
 
 namespace game {
@@ -82,7 +81,10 @@ void PolygonRendererBehaviour::InitFromPolygonSource() {
     switch (polygonSource) {
         case PolygonSource::ShapeId: {
             const ShapeDef* def = ShapeLibrary::Instance().getShapeById(shapeID);
-            if (!def) throw std::runtime_error("Invalid shape ID: " + shapeID);
+            if (!def) {
+                throw DataError("Invalid shape ID: " + shapeID, "", "GameObject '" + name() + "'",
+                                "PolygonRendererBehaviour.shapeID", shapeID);
+            }
             source = def->vertices;
             break;
         }

@@ -3,20 +3,20 @@
 #include <optional>
 
 #include "engine/scene/Resources.h"
-#include "game/shapes/LibraryDataError.h"
+#include "game/common/DataError.h"
 #include "game/shapes/VerticeHelper.h"
 #include "game/common/LibraryXml.h"
 
 namespace game {
 
-std::unique_ptr<ShapeLibrary> ShapeLibrary::instance;
+LazyLibrary<ShapeLibrary> ShapeLibrary::instance{[] {
+    ShapeLibrary lib;
+    lib.Init();
+    return lib;
+}};
 
 ShapeLibrary& ShapeLibrary::Instance() {
-    if (!instance) {
-        instance = std::make_unique<ShapeLibrary>();
-        instance->Init();
-    }
-    return *instance;
+    return instance.Get();
 }
 
 ShapeLibrary ShapeLibrary::FromText(std::string_view text, std::string_view fileName) {
@@ -32,17 +32,17 @@ void ShapeLibrary::Init() {
 }
 
 void ShapeLibrary::InitFromText(std::string_view text, std::string_view fileName) {
-    const pugi::xml_document doc = internal::ParseLibraryDocument(text, fileName);
-    const std::vector<pugi::xml_node> records = internal::FindAllElements(doc, "VertShape");
+    const pugi::xml_document doc = LibraryXml::ParseLibraryDocument(text, fileName);
+    const std::vector<pugi::xml_node> records = LibraryXml::FindAllElements(doc, "VertShape");
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string id = internal::ReadRecordId(records[i], fileName, i);
+        const std::string id = LibraryXml::ReadRecordId(records[i], fileName, i);
         // Checked before the verts are read so a repeated ID is reported as such even when
         // the repeat is also broken in other ways.
         if (library.count(id) != 0) {
-            throw LibraryDataError("An item with the same key has already been added. Key: " + id,
-                                   std::string(fileName), "VertShape '" + id + "' attribute ID");
+            throw DataError("An item with the same key has already been added. Key: " + id,
+                            std::string(fileName), "VertShape '" + id + "'", "attribute ID");
         }
-        std::vector<Vector2> vertices = internal::ReadVerts(records[i], fileName, "VertShape '" + id + "'");
+        std::vector<Vector2> vertices = LibraryXml::ReadVerts(records[i], fileName, "VertShape '" + id + "'");
         // The file's y axis points down; the game's points up.
         for (Vector2& v : vertices)
             v.y = -v.y;

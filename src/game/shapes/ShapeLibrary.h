@@ -1,10 +1,10 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "game/common/LazyLibrary.h"
 #include "game/shapes/ShapeDef.h"
 
 namespace game {
@@ -23,8 +23,8 @@ class ShapeLibrary {
     // The shape blocks use when their level data names none.
     static constexpr const char* DEFAULT_SHAPE_ID = "Square";
 
-    // The process-wide library, loaded from the asset on first access. When loading fails the
-    // error propagates and the instance stays, holding the shapes read before the fault.
+    // The process-wide library, loaded whole from the asset on first access. A load that fails
+    // throws and keeps nothing: the next access loads again (and meets the same error).
     static ShapeLibrary& Instance();
 
     // A library read from the given XML text (`fileName` names it in errors); throws on
@@ -34,7 +34,7 @@ class ShapeLibrary {
     ShapeLibrary() = default;
 
     // Loads the asset into this library. Throws eng::AssetNotFoundError ("Cannot find asset
-    // file", file "Xml/shapes.xml") when it is missing, LibraryDataError on bad data
+    // file", file "Xml/shapes.xml") when it is missing, DataError on bad data
     // (malformed XML, a vert coordinate that is missing or not a number, a repeated ID).
     void Init();
     // Loads shapes from the given text; on an error the shapes read before it stay.
@@ -45,10 +45,12 @@ class ShapeLibrary {
 
     std::size_t Count() const { return library.size(); }
 
+    // Behind Instance(); tests reset it when they change the asset folder.
+    static LazyLibrary<ShapeLibrary> instance;
+
   private:
     std::map<std::string, ShapeDef, std::less<>> library;
 
-    static std::unique_ptr<ShapeLibrary> instance;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Instantiate.h"
+#include "game/common/DataError.h"
 #include "game/common/IPrepareSliceableComponent.h"
 #include "game/common/ISliceableComponent.h"
 #include "game/common/ISplitteableComponent.h"
@@ -17,7 +18,6 @@
 #include "game/input/PMMainServices.h"
 #include "game/shapes/b2MatLib.h"
 #include "game/slicing/SliceableBehaviourStrategies.h"
-#include "game/slicing/render/SliceLineTemplateError.h"
 
 namespace game {
 
@@ -165,7 +165,7 @@ void SliceableBehaviour::RecreateSnapPoints() {
         presliceLineRenderer->Init(&fittedPreSlicingLines, preSlicingLinePrefab);
         try {
             presliceLineRenderer->ReGenerate(&poly->gameObject());
-        } catch (const SliceLineTemplateError& e) {
+        } catch (const DataError& e) {
             // The block can still be cut along its lines; only their drawing is missing.
             eng::Log::Error(e.what());
         }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "game/shapes/XmlFormatError.h"
+#include "game/common/DataError.h"
 
 namespace {
 
 using game::XmlExtensions;
-using game::XmlFormatError;
+using game::DataError;
 
 // A <v> element with attribute a="text".
 pugi::xml_document Element(const std::string& text) {
@@ -41,19 +41,19 @@ TEST(XmlExtensionsTest, MalformedPresentAttributesAreFormatErrorsNamingElementAn
         try {
             XmlExtensions::GetFloatAttribute(doc.child("v"), "a", 0.0f);
             ADD_FAILURE() << "accepted '" << text << "'";
-        } catch (const XmlFormatError& e) {
-            EXPECT_EQ(e.attributeName(), "a");
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.field(), "a");
             EXPECT_EQ(e.value(), text);
             EXPECT_NE(std::string(e.what()).find("<v>"), std::string::npos) << e.what();
         }
     }
     for (const char* text : {"1.0", "2147483648", "-2147483649", "0x10", "seven"}) {
         const auto doc = Element(text);
-        EXPECT_THROW(XmlExtensions::GetIntAttribute(doc.child("v"), "a", 0), XmlFormatError) << text;
+        EXPECT_THROW(XmlExtensions::GetIntAttribute(doc.child("v"), "a", 0), DataError) << text;
     }
     for (const char* text : {"yes", "1", "truex", ""}) {
         const auto doc = Element(text);
-        EXPECT_THROW(XmlExtensions::GetBoolAttribute(doc.child("v"), "a", false), XmlFormatError) << text;
+        EXPECT_THROW(XmlExtensions::GetBoolAttribute(doc.child("v"), "a", false), DataError) << text;
     }
 }
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "TempAssetRoot.h"
+#include "support/TempAssetRoot.h"
 #include "engine/scene/Resources.h"
-#include "game/shapes/LibraryDataError.h"
+#include "game/common/DataError.h"
 
 namespace {
 
 using game::JaggedEdgesLibrary;
-using game::LibraryDataError;
+using game::DataError;
 
 const char* const kTeeth = R"(<JaggedEdgesLibrary>
   <JaggedEdges ID="teeth"><vert x="0" y="0"/><vert x="0.1" y="0.05"/><vert x="0.2" y="0"/></JaggedEdges>
@@ -61,7 +61,7 @@ TEST(JaggedEdgesLibraryTest, DuplicateIdIsRefusedWithItsMessage) {
     try {
         JaggedEdgesLibrary::FromText(text);
         FAIL() << "expected an error";
-    } catch (const LibraryDataError& e) {
+    } catch (const DataError& e) {
         EXPECT_STREQ(e.what(), "Two jagged edges with the same ID in the library: a");
         EXPECT_EQ(e.fileName(), "Xml/jagged_edges.xml");
     }
@@ -107,7 +107,7 @@ TEST(JaggedEdgesLibraryTest, RefusesProfilesThatCannotBeRepeatedAndMalformedData
         try {
             JaggedEdgesLibrary::FromText(std::string("<r>") + c.profile + "</r>");
             ADD_FAILURE() << c.what << ": accepted";
-        } catch (const LibraryDataError& e) {
+        } catch (const DataError& e) {
             const std::string message = e.what();
             EXPECT_EQ(e.fileName(), "Xml/jagged_edges.xml") << c.what;
             EXPECT_NE(message.find("Xml/jagged_edges.xml"), std::string::npos) << c.what << ": " << message;
@@ -123,7 +123,7 @@ TEST(JaggedEdgesLibraryTest, AFaultStopsLoadingAndKeepsWhatWasReadBefore) {
         lib.InitFromText(R"(<r><JaggedEdges ID="good"><vert x="0" y="0"/><vert x="1" y="0"/></JaggedEdges>
         <JaggedEdges ID="bad"><vert x="0" y="0"/></JaggedEdges>
         <JaggedEdges ID="later"><vert x="0" y="0"/><vert x="1" y="0"/></JaggedEdges></r>)"),
-        LibraryDataError);
+        DataError);
     EXPECT_TRUE(lib.Contains("good"));
     EXPECT_FALSE(lib.Contains("bad"));
     EXPECT_FALSE(lib.Contains("later"));
@@ -131,7 +131,7 @@ TEST(JaggedEdgesLibraryTest, AFaultStopsLoadingAndKeepsWhatWasReadBefore) {
 }
 
 TEST(JaggedEdgesLibraryTest, MissingAssetIsAFileNotFoundErrorNamingTheFile) {
-    shapes_test::TempAssetRoot empty;
+    testsupport::TempAssetRoot empty;
     JaggedEdgesLibrary lib;
     try {
         lib.Init();
@@ -143,7 +143,7 @@ TEST(JaggedEdgesLibraryTest, MissingAssetIsAFileNotFoundErrorNamingTheFile) {
 }
 
 TEST(JaggedEdgesLibraryTest, InitReadsTheAssetFromTheAssetFolder) {
-    shapes_test::TempAssetRoot root;
+    testsupport::TempAssetRoot root;
     root.Write("Xml/jagged_edges.xml",
                R"(<r><JaggedEdges ID="x"><vert x="0" y="0"/><vert x="1" y="0"/></JaggedEdges></r>)");
     JaggedEdgesLibrary lib;

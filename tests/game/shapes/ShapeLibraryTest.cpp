@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "TempAssetRoot.h"
+#include "support/TempAssetRoot.h"
 #include "engine/scene/Resources.h"
-#include "game/shapes/LibraryDataError.h"
+#include "game/common/DataError.h"
 
 namespace {
 
 using eng::Vector2;
-using game::LibraryDataError;
+using game::DataError;
 using game::ShapeDef;
 using game::ShapeLibrary;
 
@@ -79,7 +79,7 @@ TEST(ShapeLibraryTest, BadDataIsRefusedNamingTheFileTheShapeAndTheAttribute) {
         try {
             ShapeLibrary::FromText(c.xml);
             ADD_FAILURE() << c.what << ": accepted";
-        } catch (const LibraryDataError& e) {
+        } catch (const DataError& e) {
             const std::string message = e.what();
             EXPECT_EQ(e.fileName(), "Xml/shapes.xml") << c.what;
             for (const char* m : c.mentions)
@@ -93,14 +93,14 @@ TEST(ShapeLibraryTest, AFaultStopsLoadingAndKeepsTheShapesReadBefore) {
     EXPECT_THROW(lib.InitFromText(R"(<r><VertShape ID="A"><vert x="0" y="0"/></VertShape>
         <VertShape ID="A"><vert x="1" y="1"/></VertShape>
         <VertShape ID="B"><vert x="0" y="0"/></VertShape></r>)"),
-                 LibraryDataError);
+                 DataError);
     ASSERT_NE(lib.getShapeById("A"), nullptr);
     EXPECT_EQ(lib.getShapeById("A")->vertices, std::vector<Vector2>({{0, 0}}));  // the first one stays
     EXPECT_EQ(lib.getShapeById("B"), nullptr);
 }
 
 TEST(ShapeLibraryTest, MissingAssetIsAFileNotFoundErrorNamingTheFile) {
-    shapes_test::TempAssetRoot empty;
+    testsupport::TempAssetRoot empty;
     ShapeLibrary lib;
     try {
         lib.Init();

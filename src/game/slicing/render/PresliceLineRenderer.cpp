@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Instantiate.h"
-#include "game/slicing/render/SliceLineTemplateError.h"
+#include "game/common/DataError.h"
 
 namespace game {
 
@@ -41,10 +41,8 @@ void PresliceLineRenderer::ReGenerate(eng::GameObject* parent) {
 eng::GameObject* PresliceLineRenderer::GenerateOneLine(eng::GameObject& parent,
                                                        const SerializableLine& line) {
     if (preSliceLinePrefab.empty()) {
-        throw SliceLineTemplateError(
-            "Block '" + parent.name +
-                "' has pre-slicing lines but no template to draw them (preSliceLinePrefab)",
-            "", "preSliceLinePrefab");
+        throw DataError("Block '" + parent.name + "' has pre-slicing lines but no template to draw them (preSliceLinePrefab)",
+                        "", "GameObject '" + parent.name + "'", "preSliceLinePrefab");
     }
     eng::GameObject* go = eng::Instantiate(preSliceLinePrefab, &parent.transform());
     go->name = PRESLICE_LINE_NAME;
@@ -52,8 +50,8 @@ eng::GameObject* PresliceLineRenderer::GenerateOneLine(eng::GameObject& parent,
     if (!renderer) {
         eng::Object::DestroyImmediate(go);
         const std::string file = "templates/" + preSliceLinePrefab.path + ".json";
-        throw SliceLineTemplateError("Pre-slicing line template " + file + ": LineRenderer is missing", file,
-                                     "LineRenderer");
+        throw DataError("Pre-slicing line template " + file + ": LineRenderer is missing", file, "",
+                        "LineRenderer");
     }
     go->transform().localPosition = eng::Vector3::zero();
     go->transform().SetRotation(parent.transform().rotation());

@@ -25,7 +25,7 @@ class PresliceLineRenderer {
     // Replaces the guide lines under `parent` by one per pre-slicing line. A replaced line
     // leaves `parent` at once (it is destroyed at the end of the frame), so a second call in
     // the same frame, or a clone of the block made before the frame ends, never sees it.
-    // SliceLineTemplateError when there are lines to draw and the template is missing or has
+    // DataError when there are lines to draw and the template is missing or has
     // no LineRenderer.
     void ReGenerate(eng::GameObject* parent);
     // One guide line from `line.start` to `line.end` (in `parent`'s frame); the new object.

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
 #include "game/slicing/render/SliceLineInfo.h"
-#include "game/slicing/render/SliceLineTemplateError.h"
+#include "game/common/DataError.h"
 
 namespace game {
 
@@ -33,9 +33,8 @@ eng::GameObject* FindChild(const eng::GameObject& parent, const char* childName)
 eng::GameObject* InstantiateChild(eng::GameObject& block, const eng::TemplateAsset& prefab,
                                   const char* childName, const char* prefabField) {
     if (prefab.empty()) {
-        throw SliceLineTemplateError(
-            "Block '" + block.name + "' has no template for its " + childName + " (" + prefabField + ")", "",
-            prefabField);
+        throw DataError("Block '" + block.name + "' has no template for its " + childName + " (" + prefabField + ")",
+                        "", "GameObject '" + block.name + "'", prefabField);
     }
     eng::GameObject* go = eng::Instantiate(prefab, &block.transform());
     go->name = childName;
@@ -48,7 +47,7 @@ eng::GameObject* InstantiateChild(eng::GameObject& block, const eng::TemplateAss
                          const std::string& field, const std::string& problem) {
     if (created) eng::Object::DestroyImmediate(&go);
     const std::string file = TemplateFile(prefab);
-    throw SliceLineTemplateError("Slice line template " + file + ": " + field + " " + problem, file, field);
+    throw DataError("Slice line template " + file + ": " + field + " " + problem, file, "", field);
 }
 
 }  // namespace

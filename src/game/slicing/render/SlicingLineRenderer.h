@@ -42,7 +42,7 @@ class SlicingLineRenderer : public ISlicingLineRenderer {
     bool initialized() const { return initialized_; }
 
     void HideLine() override;
-    // Ignored before Init. SliceLineTemplateError when a template lacks what it must carry
+    // Ignored before Init. DataError when a template lacks what it must carry
     // (nothing half-made is left behind; the next call tries again).
     void DrawSlicingLine(eng::Vector2 sliceLineStart, eng::Vector2 sliceLineEnd,
                          SlicingLineType lineType) override;

@@ -6,7 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "game/slicing/render/PresliceLineRenderer.h"
-#include "game/slicing/render/SliceLineTemplateError.h"
+#include "game/common/DataError.h"
 #include "game/slicing/render/SlicingRenderFixture.h"
 
 namespace slicingrendertest {
@@ -126,7 +126,7 @@ TEST_F(PresliceLineRendererTest, LinesWithoutAUsableTemplateAreAClearError) {
         try {
             broken.ReGenerate(block);
             ADD_FAILURE() << "drew guide lines without " << c.field;
-        } catch (const game::SliceLineTemplateError& e) {
+        } catch (const game::DataError& e) {
             EXPECT_EQ(e.field(), c.field);
             EXPECT_NE(
                 std::string(e.what()).find(c.prefab.empty() ? "Block" : "templates/slicing/NoRenderer.json"),

@@ -9,7 +9,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneBuilder.h"
 #include "game/slicing/render/SliceLineInfo.h"
-#include "game/slicing/render/SliceLineTemplateError.h"
+#include "game/common/DataError.h"
 #include "game/slicing/render/SlicingRenderFixture.h"
 
 namespace slicingrendertest {
@@ -293,8 +293,8 @@ TEST(SlicingLineTemplates, AnUnusableTemplateIsAClearErrorAndLeavesNothingBehind
         try {
             renderer.DrawSlicingLine({0.0f, 0.0f}, {1.0f, 0.0f}, SlicingLineType::Partial);
             ADD_FAILURE() << "drawn with an unusable template";
-        } catch (const game::SliceLineTemplateError& e) {
-            EXPECT_EQ(e.templateFile(), c.file);
+        } catch (const game::DataError& e) {
+            EXPECT_EQ(e.fileName(), c.file);
             EXPECT_EQ(e.field(), c.field);
             const std::string what = e.what();
             EXPECT_NE(what.find(c.file), std::string::npos) << what;

@@ -8,7 +8,7 @@
 
 #include "engine/scene/Resources.h"
 
-namespace shapes_test {
+namespace testsupport {
 
 // Points the asset lookup at a fresh, empty temporary folder for the lifetime of the object
 // and puts the previous folder back afterwards, so later tests still find the shipped assets.
@@ -17,7 +17,7 @@ class TempAssetRoot {
     TempAssetRoot() : previous_(eng::Resources::AssetRoot()) {
         static int counter = 0;
         root_ = std::filesystem::temp_directory_path() /
-                ("icefall_shapes_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+                ("icefall_assets_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(root_ / "Xml");
         eng::Resources::SetAssetRoot(root_);
     }
@@ -38,4 +38,4 @@ class TempAssetRoot {
     std::filesystem::path root_;
 };
 
-}  // namespace shapes_test
+}  // namespace testsupport
