@@ -8,7 +8,7 @@ namespace game {
 
 IInputManager* InputManager::Instance() {
     if (!instance) eng::Log::Error("No InputManager instantiated in current scene");
-    return instance;
+    return instance.get();
 }
 
 void InputManager::SetInstance(IInputManager* manager) {

@@ -2,13 +2,15 @@
 
 #include <optional>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "game/input/IInputManager.h"
 
 namespace game {
 
 // Where the scene's input manager is found. The registered manager is not owned here: a
-// MouseInputManager registers itself when created and takes itself out when destroyed.
+// MouseInputManager registers itself when created and takes itself out when destroyed, and
+// the holder is a handle that reads as empty once its manager is gone in any case.
 class InputManager {
   public:
     // The depth (world units in front of the camera) given with the pointer's screen
@@ -27,14 +29,14 @@ class InputManager {
     static void Unregister(const IInputManager* manager);
     // The registered manager or null, without the error line: for code that only asks
     // whether there is one.
-    static IInputManager* TryInstance() { return instance; }
+    static IInputManager* TryInstance() { return instance.get(); }
 
     // The pointer's screen position through the main camera at
     // MAGIC_NUMBER_FOR_SCREENTOWORLDPOINT, in world units; none without a main camera.
     static std::optional<eng::Vector3> PointerWorldPoint();
 
   private:
-    static inline IInputManager* instance = nullptr;
+    static inline eng::Ref<IInputManager> instance;
 };
 
 }  // namespace game

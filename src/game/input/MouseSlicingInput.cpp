@@ -4,10 +4,6 @@ namespace game {
 
 MouseSlicingInput::MouseSlicingInput(eng::GameObject* gameObject_) : gameObject(gameObject_) {}
 
-MouseSlicingInput::~MouseSlicingInput() {
-    if (slicingOwner == this) slicingOwner = nullptr;
-}
-
 void MouseSlicingInput::Update() {
     switch (state) {
         case SlicingState::NotSlicing:
@@ -42,11 +38,11 @@ void MouseSlicingInput::ReleaseSlicingOwnershipIfNeeded() {
 
 void MouseSlicingInput::ReleaseSlicingOwnership() {
     state = SlicingState::NotSlicing;
-    if (slicingOwner == this) slicingOwner = nullptr;
+    if (slicingOwner == this) slicingOwner.reset();
 }
 
 void MouseSlicingInput::OnLevelStarted() {
-    slicingOwner = nullptr;
+    slicingOwner.reset();
     ReleaseSlicingOwnership();
 }
 

@@ -11,7 +11,9 @@ namespace game {
 // The pointer-driven slicing inputs share one process-wide slot, `slicingOwner`: the input
 // that owns the current swipe. Whoever holds it is the only object the swipe can cut, so
 // one swipe cuts at most one block. Subclasses move between the states in their handlers.
-class MouseSlicingInput : public virtual ISlicingInput {
+// An input is an engine object only so that the slot can be a handle: it reads as empty once
+// its input is gone, so a forgotten Dispose never leaves a dangling owner behind.
+class MouseSlicingInput : public eng::Object, public virtual ISlicingInput {
   public:
     enum class SlicingState : std::int32_t {
         NotSlicing = 0,
@@ -24,9 +26,6 @@ class MouseSlicingInput : public virtual ISlicingInput {
     };
 
     explicit MouseSlicingInput(eng::GameObject* gameObject);
-    // Frees the slot if this input still holds it, so a forgotten Dispose never leaves a
-    // dangling owner behind.
-    ~MouseSlicingInput() override;
     MouseSlicingInput(const MouseSlicingInput&) = delete;
     MouseSlicingInput& operator=(const MouseSlicingInput&) = delete;
 
@@ -48,7 +47,7 @@ class MouseSlicingInput : public virtual ISlicingInput {
 
     SlicingState State() const { return state; }
     // The input owning the current swipe, or null.
-    static MouseSlicingInput* SlicingOwner() { return slicingOwner; }
+    static MouseSlicingInput* SlicingOwner() { return slicingOwner.get(); }
 
   protected:
     virtual void StateSlicingNotStarted() {}
@@ -61,7 +60,7 @@ class MouseSlicingInput : public virtual ISlicingInput {
     SlicingState state = SlicingState::NotSlicing;
 
   private:
-    static inline MouseSlicingInput* slicingOwner = nullptr;
+    static inline eng::Ref<MouseSlicingInput> slicingOwner;
 };
 
 }  // namespace game
