@@ -21,8 +21,8 @@ class LavaBlockBehaviour : public BlockBehaviour {
     // Removal by the rule: deactivated at once, so later contacts of the same physics step
     // ignore it, and destroyed at the end of the frame. The mammoth is never removed.
     static void Remove(eng::GameObject& go);
-    // Whether the object is the mammoth, which lava must leave alone. Looked up by class
-    // name: until the mammoth component exists no object carries it.
+    // Whether the object is the mammoth, which lava must leave alone. Looked up by the class
+    // name "MammothBehaviour" on the object, so this folder needs nothing of the mammoth's.
     static bool IsMammoth(const eng::GameObject& go);
     // The contact effect at `position`, with no rotation; none when the template is unset.
     static eng::GameObject* SpawnEffect(const eng::TemplateAsset& prefab, eng::Vector3 position,

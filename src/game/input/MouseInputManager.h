@@ -25,8 +25,8 @@ class MouseInputManager : public eng::Behaviour, public IInputManager {
     bool IsBackButtonDown() const override;
     bool SupportsPoppableBubbleSlicing() const override { return true; }
 
-    // A new level never starts locked. Level navigation calls it on every level start once
-    // it exists; until then nothing subscribes and callers invoke it directly.
+    // A new level never starts locked. Public for whoever starts a level: nothing in the
+    // game subscribes it to a level start today, so its callers are direct ones (tests).
     void OnLevelStart();
 
   private:

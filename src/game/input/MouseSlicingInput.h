@@ -41,8 +41,9 @@ class MouseSlicingInput : public eng::Object, public virtual ISlicingInput {
     void ReleaseSlicingOwnershipIfNeeded();
     // Back to NotSlicing, and the slot emptied if this input held it.
     void ReleaseSlicingOwnership();
-    // A new level starts with nobody owning the swipe. Level navigation calls it on every
-    // level start once it exists; until then nothing subscribes and callers invoke it directly.
+    // A new level starts with nobody owning the swipe. Public for whoever starts a level:
+    // nothing in the game subscribes it to a level start today, so its callers are direct
+    // ones (tests).
     void OnLevelStarted();
 
     SlicingState State() const { return state; }
