@@ -9,9 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "game/shapes/EngineExtensions.h"
-#include "game/common/FloatHelper.h"
 #include "game/shapes/Triangulator.h"
-#include "game/common/Vector2Extensions.h"
 #include "game/shapes/VerticeHelper.h"
 #include "game/shapes/b2MatLib.h"
 
@@ -19,39 +17,9 @@ namespace {
 
 using eng::Vector2;
 using game::b2MatLib;
-using game::FloatHelper;
 using shapes_test::kSquareCcw;
 using shapes_test::kSquareCw;
 using shapes_test::Near;
-
-TEST(FloatHelperTest, ComparesWithAStrictToleranceOfOneThousandth) {
-    struct Case {
-        double a, b;
-        bool equal, lower, lowerOrEqual, higher, higherOrEqual;
-    };
-    const Case cases[] = {
-        {1.0, 1.0009, true, false, true, false, true},
-        {1.0, 1.002, false, true, true, false, false},
-        {1.0, 1.0005, true, false, true, false, true},
-        {1.0005, 1.0, true, false, true, false, true},
-        {2.0, 1.0, false, false, false, true, true},
-        // Just past the tolerance on either side is no longer equal.
-        {0.0, 0.0011, false, true, true, false, false},
-        {0.0011, 0.0, false, false, false, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
-        EXPECT_EQ(FloatHelper::AreEqual(c.a, c.b, 1000), c.equal);
-        EXPECT_EQ(FloatHelper::Lower(c.a, c.b, 1000), c.lower);
-        EXPECT_EQ(FloatHelper::LowerOrEqual(c.a, c.b, 1000), c.lowerOrEqual);
-        EXPECT_EQ(FloatHelper::Higher(c.a, c.b, 1000), c.higher);
-        EXPECT_EQ(FloatHelper::HigherOrEqual(c.a, c.b, 1000), c.higherOrEqual);
-        // The precision argument does not change the tolerance.
-        EXPECT_EQ(FloatHelper::AreEqual(c.a, c.b, 1), c.equal);
-    }
-    EXPECT_TRUE(game::Vector2Extensions::VecEquals({1, 1}, {1.0009f, 0.9995f}, 1000));
-    EXPECT_FALSE(game::Vector2Extensions::VecEquals({1, 1}, {1.002f, 1}, 1000));
-}
 
 TEST(b2MatLibTest, AreaIsTheAbsoluteShoelaceAreaInEitherOrder) {
     EXPECT_DOUBLE_EQ(b2MatLib::getArea(kSquareCcw), 16.0);

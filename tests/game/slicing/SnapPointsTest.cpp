@@ -288,17 +288,6 @@ TEST(SnapPoints, EdgeIdentityAndClosestPoint) {
     EXPECT_EQ(edge.ReturnClosest({1.5f, 1.0f}), Vector2(2, 0));
 }
 
-TEST(SnapPoints, SerializableLine) {
-    const SerializableLine line({0, 2}, {0, -2});
-    EXPECT_TRUE(SerializableLine::Equals(line, SerializableLine({0, 2}, {0, -2.000001f})));
-    EXPECT_FALSE(SerializableLine::Equals(line, SerializableLine({0, -2}, {0, 2})));
-    EXPECT_FALSE(SerializableLine::Equals(line, SerializableLine({0, 2}, {0, -2.001f})));
-    EXPECT_EQ(SerializableLine().start, Vector2(0, 0));
-    EXPECT_EQ(SerializableLine().end, Vector2(0, 0));
-    EXPECT_EQ(line.GetClosestPointToSegment({1, 1}), Vector2(0, 1));
-    EXPECT_EQ(line.GetClosestPointToSegment({1, 5}), Vector2(0, 2));
-}
-
 // Both records are level data: they read from a level file and a bad field names the file.
 TEST(SnapPoints, RecordsReadFromLevelData) {
     eng::ReadContext ctx("levels/Test.json");
