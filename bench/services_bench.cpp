@@ -31,7 +31,7 @@ void BM_TweenFrame(benchmark::State& state) {
         eng::Tweens::MoveTo(*go, {10.0f, 5.0f, 0.0f},
                             eng::TweenArgs{}.Time(1.0f).Ease("easeInOutQuad").Loop(eng::LoopType::PingPong));
     }
-    eng::TweenSystem& system = eng::TweenSystem::Current();
+    eng::TweenSystem& system = eng::TweenSystem::Of(runtime);
     for (auto _ : state)
         system.Animate();
     state.SetItemsProcessed(state.iterations() * n);
