@@ -70,8 +70,9 @@ Scene& SceneManager::Perform(Runtime& rt, const std::string& name, LoadSceneMode
     // scene handed to them stays valid while they run.
     const auto subscribers = Of(rt).sceneLoaded_;
     RuntimeAccess::CallbackScope asCallbacks(rt);
-    for (const auto& [id, callback] : subscribers)
-        Guarded([&] { callback(scene, mode); });
+    // Not a structured binding: the browser build's clang cannot capture one in a lambda.
+    for (const auto& subscriber : subscribers)
+        Guarded([&] { subscriber.second(scene, mode); });
     return scene;
 }
 
