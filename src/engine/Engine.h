@@ -8,8 +8,8 @@ class Runtime;
 
 // The engine's bootstrap, and the one file that knows every engine folder: what a program
 // (the game, a test program, a benchmark) calls to have the whole engine under a Runtime.
-// The folders below it know nothing of each other beyond what they build on; core, at the
-// bottom, runs the frame without knowing which subsystems fill it.
+// Below it each engine folder includes only the folders it builds on, core at the bottom:
+// core runs the frame without knowing which subsystems fill it.
 class Engine {
   public:
     Engine() = delete;
