@@ -61,5 +61,3 @@ void BM_LoadControllerWithClips(benchmark::State& state) {
 BENCHMARK(BM_LoadControllerWithClips)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -49,5 +49,3 @@ void BM_FractionDisplayInit(benchmark::State& state) {
 BENCHMARK(BM_FractionDisplayInit);
 
 }  // namespace
-
-BENCHMARK_MAIN();

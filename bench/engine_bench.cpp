@@ -142,5 +142,3 @@ void BM_Load200ObjectScene(benchmark::State& state) {
 BENCHMARK(BM_Load200ObjectScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

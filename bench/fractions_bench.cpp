@@ -116,5 +116,3 @@ void BM_LoadTemplates(benchmark::State& state) {
 BENCHMARK(BM_LoadTemplates);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -54,5 +54,3 @@ void BM_FindDeepChildMiss(benchmark::State& state) {
 BENCHMARK(BM_FindDeepChildMiss)->Args({8, 2})->Args({4, 4});
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -145,5 +145,3 @@ BENCHMARK(BM_Physics_Raw_DropAndSettle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Physics_Ours_RestingStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Physics_Raw_RestingStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Physics_OursFullFrame_200Boxes)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

@@ -115,5 +115,3 @@ void BM_FullFrameSoftware1280x720(benchmark::State& state) {
 BENCHMARK(BM_FullFrameSoftware1280x720)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

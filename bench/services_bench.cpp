@@ -31,7 +31,7 @@ void BM_TweenFrame(benchmark::State& state) {
         eng::Tweens::MoveTo(*go, {10.0f, 5.0f, 0.0f},
                             eng::TweenArgs{}.Time(1.0f).Ease("easeInOutQuad").Loop(eng::LoopType::PingPong));
     }
-    eng::TweenSystem& system = eng::TweenSystem::Get();
+    eng::TweenSystem& system = eng::TweenSystem::Of(runtime);
     for (auto _ : state)
         system.Animate();
     state.SetItemsProcessed(state.iterations() * n);
@@ -94,5 +94,3 @@ void BM_ClipLength(benchmark::State& state) {
 BENCHMARK(BM_ClipLength)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

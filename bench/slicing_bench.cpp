@@ -234,5 +234,3 @@ void BM_CutFromReleaseToPieces(benchmark::State& state) {
     state.counters["frames_after_release"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CutFromReleaseToPieces)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

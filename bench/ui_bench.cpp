@@ -97,5 +97,3 @@ void BM_UiDrawList(benchmark::State& state) {
 BENCHMARK(BM_UiDrawList);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -7,7 +7,7 @@
 #include <exception>
 #include <string_view>
 
-#include "app/EngineWiring.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
@@ -85,7 +85,8 @@ bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options) 
 }
 
 std::string FirstScene() {
-    // Until the menus exist, the slicing sandbox is the most of the game there is to play.
+    // The loading screen starts the game; while the assets hold none, the slicing sandbox
+    // (the most of the game there is to play), else the engine's render demo.
     for (const char* scene : {"LoadingScreen", "SliceSandbox"}) {
         if (eng::Resources::HasScene(scene)) return scene;
     }
@@ -104,7 +105,7 @@ int RunWindow(const std::string& scene, const RenderOptions& options, const std:
     {
         eng::Runtime runtime;
         runtime.UseRealClock();
-        if (!InstallEngineSystems(runtime, replayPath)) return 1;
+        if (!eng::Engine::InstallSystems(runtime, replayPath)) return 1;
         auto& input = eng::InputSystem::Of(runtime);
         auto& ui = eng::UISystem::Of(runtime);
         auto& renderer = runtime.AddSubsystem(std::make_unique<eng::RenderSystem>(window->renderer()));

@@ -8,12 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/EngineWiring.h"
 #include "app/RenderApp.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Resources.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -69,7 +68,7 @@ int RunHeadless(const Options& options) {
         eng::Runtime runtime;
         runtime.UseVirtualClock();
         const int frames = app::FramesNeeded(options.frames, options.render);
-        if (!InstallEngineSystems(runtime, options.replay)) status = 1;
+        if (!eng::Engine::InstallSystems(runtime, options.replay)) status = 1;
         try {
             app::AttachHeadlessRenderer(runtime, options.render, frames);
             if (status == 0) eng::SceneManager::LoadScene(options.scene);

@@ -158,7 +158,7 @@ void Animation::Advance(float seconds) {
 void Animation::OnEnable() {
     EnsureAnimTypes();
     if (!registered_) {
-        AnimatorSystem::Get().Register(*this);
+        AnimatorSystem::Current().Register(*this);
         registered_ = true;
     }
     if (playAutomatically && clip && !playing_) Play();

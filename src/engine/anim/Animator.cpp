@@ -132,7 +132,7 @@ float Animator::EffectiveSpeed() const {
 void Animator::OnEnable() {
     EnsureAnimTypes();
     if (!registered_) {
-        AnimatorSystem::Get().Register(*this);
+        AnimatorSystem::Current().Register(*this);
         registered_ = true;
     }
     Bind();

@@ -16,10 +16,13 @@ AnimatorSystem::AnimatorSystem() {
     EnsureAnimTypes();
 }
 
-AnimatorSystem& AnimatorSystem::Get() {
-    Runtime& runtime = Runtime::Current();
+AnimatorSystem& AnimatorSystem::Of(Runtime& runtime) {
     if (auto* system = runtime.GetSubsystem<AnimatorSystem>()) return *system;
     return runtime.AddSubsystem(std::make_unique<AnimatorSystem>());
+}
+
+AnimatorSystem& AnimatorSystem::Current() {
+    return Of(Runtime::Current());
 }
 
 void AnimatorSystem::Register(AnimationPlayback& playback) {

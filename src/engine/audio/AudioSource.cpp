@@ -48,7 +48,7 @@ void AudioSource::Play() {
         return;
     }
     HaltChannel();
-    AudioSystem& system = AudioSystem::Get();
+    AudioSystem& system = AudioSystem::Current();
     playing_ = true;
     elapsed_ = 0.0;
     length_ = clip->length();
@@ -104,8 +104,8 @@ void AudioSource::HaltChannel() {
     if (channel_ < 0) return;
     // The channel may have been taken by another source since: halt it only if it still
     // plays our chunk.
-    if (AudioSystem::Find() && AudioSystem::Find()->deviceOpen() && Mix_GetChunk(channel_) == channelChunk_ &&
-        Mix_Playing(channel_)) {
+    if (AudioSystem::TryCurrent() && AudioSystem::TryCurrent()->deviceOpen() &&
+        Mix_GetChunk(channel_) == channelChunk_ && Mix_Playing(channel_)) {
         Mix_HaltChannel(channel_);
     }
     channel_ = -1;

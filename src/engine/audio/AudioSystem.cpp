@@ -24,13 +24,16 @@ AudioSystem::~AudioSystem() {
     AudioDevice::Release();
 }
 
-AudioSystem& AudioSystem::Get() {
-    Runtime& runtime = Runtime::Current();
+AudioSystem& AudioSystem::Of(Runtime& runtime) {
     if (auto* system = runtime.GetSubsystem<AudioSystem>()) return *system;
     return runtime.AddSubsystem(std::make_unique<AudioSystem>());
 }
 
-AudioSystem* AudioSystem::Find() {
+AudioSystem& AudioSystem::Current() {
+    return Of(Runtime::Current());
+}
+
+AudioSystem* AudioSystem::TryCurrent() {
     Runtime* runtime = Runtime::TryCurrent();
     return runtime ? runtime->GetSubsystem<AudioSystem>() : nullptr;
 }
@@ -68,16 +71,16 @@ void AudioSystem::StartTracking(AudioSource& source) {
 }
 
 float AudioListener::volume() {
-    return AudioSystem::Get().volume();
+    return AudioSystem::Current().volume();
 }
 void AudioListener::SetVolume(float volume) {
-    AudioSystem::Get().SetVolume(volume);
+    AudioSystem::Current().SetVolume(volume);
 }
 bool AudioListener::pause() {
-    return AudioSystem::Get().paused();
+    return AudioSystem::Current().paused();
 }
 void AudioListener::SetPause(bool paused) {
-    AudioSystem::Get().SetPaused(paused);
+    AudioSystem::Current().SetPaused(paused);
 }
 
 }  // namespace eng

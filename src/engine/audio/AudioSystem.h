@@ -8,6 +8,7 @@
 namespace eng {
 
 class AudioSource;
+class Runtime;
 
 // Opens the sound device (or runs silently without one) and moves every playing source's
 // clock on at the start of each frame.
@@ -16,10 +17,12 @@ class AudioSystem : public ISubsystem {
     AudioSystem();
     ~AudioSystem() override;
 
-    // The current runtime's audio system, added on first use.
-    static AudioSystem& Get();
+    // This runtime's audio system, installed on it when missing.
+    static AudioSystem& Of(Runtime& runtime);
+    // Of the current runtime; std::logic_error when there is none.
+    static AudioSystem& Current();
     // Null when the current runtime has none (or there is no runtime).
-    static AudioSystem* Find();
+    static AudioSystem* TryCurrent();
 
     bool deviceOpen() const { return deviceOpen_; }
     void PollEvents() override;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/internal/RuntimeAccess.h"
 
 namespace eng {
 
@@ -21,35 +22,35 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return Runtime::Current().StartRoutine(*this, std::move(routine));
+    return RuntimeAccess::StartRoutine(Runtime::Current(), *this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (handle) Runtime::Current().StopRoutine(handle);
+    if (handle) RuntimeAccess::StopRoutine(Runtime::Current(), handle);
 }
 
 void Component::StopAllRoutines() {
-    Runtime::Current().StopRoutinesOf(*this);
+    RuntimeAccess::StopRoutinesOf(Runtime::Current(), *this);
 }
 
 void Component::Invoke(std::string_view methodName, float seconds) {
-    Runtime::Current().Invoke(*this, methodName, seconds, -1.0);
+    RuntimeAccess::Invoke(Runtime::Current(), *this, methodName, seconds, -1.0);
 }
 
 void Component::InvokeRepeating(std::string_view methodName, float seconds, float repeatRate) {
-    Runtime::Current().Invoke(*this, methodName, seconds, repeatRate);
+    RuntimeAccess::Invoke(Runtime::Current(), *this, methodName, seconds, repeatRate);
 }
 
 void Component::CancelInvoke() {
-    Runtime::Current().CancelInvokes(*this, {}, true);
+    RuntimeAccess::CancelInvokes(Runtime::Current(), *this, {}, true);
 }
 
 void Component::CancelInvoke(std::string_view methodName) {
-    Runtime::Current().CancelInvokes(*this, methodName, false);
+    RuntimeAccess::CancelInvokes(Runtime::Current(), *this, methodName, false);
 }
 
 bool Component::IsInvoking(std::string_view methodName) const {
-    return Runtime::Current().IsInvoking(*this, methodName);
+    return RuntimeAccess::IsInvoking(Runtime::Current(), *this, methodName);
 }
 
 bool Component::CallMethod(std::string_view methodName) {
@@ -62,7 +63,7 @@ bool Component::CallMethod(std::string_view methodName) {
 
 bool RoutineHandle::IsRunning() const {
     Runtime* rt = Runtime::TryCurrent();
-    return rt && rt->IsRoutineRunning(*this);
+    return rt && RuntimeAccess::IsRoutineRunning(*rt, *this);
 }
 
 }  // namespace eng

@@ -89,7 +89,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Runtime;
-    friend class Cloner;
+    friend struct ObjectAccess;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;

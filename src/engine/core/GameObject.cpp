@@ -4,8 +4,9 @@
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/internal/RuntimeAccess.h"
 
 namespace eng {
 
@@ -36,7 +37,7 @@ GameObject* GameObject::Create(std::string_view objectName) {
     GameObject* raw = go.get();
     std::vector<std::unique_ptr<GameObject>> batch;
     batch.push_back(std::move(go));
-    rt.Adopt(*rt.activeScene(), std::move(batch));
+    RuntimeAccess::Adopt(rt, *rt.activeScene(), std::move(batch));
     return raw;
 }
 
@@ -44,7 +45,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (registered_) {
-        Runtime::Current().OnActiveChanged(*this);
+        RuntimeAccess::OnActiveChanged(Runtime::Current(), *this);
     } else {
         const Transform* parent = transform_->parent();
         RecomputeActive(parent ? parent->gameObject().activeInHierarchy_ : true);
@@ -59,7 +60,7 @@ void GameObject::RecomputeActive(bool parentActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = AttachDetached(std::move(component));
-    if (registered_) Runtime::Current().OnComponentAttached(*c);
+    if (registered_) RuntimeAccess::OnComponentAttached(Runtime::Current(), *c);
 }
 
 Component* GameObject::AttachDetached(std::unique_ptr<Component> component) {
@@ -107,7 +108,7 @@ int GameObject::SendMessage(std::string_view methodName) {
         Ref<Component> alive(c);
         const TypeInfo* info = TypeRegistry::Of(*c);
         if (!info || !TypeRegistry::FindMethod(*info, methodName)) continue;
-        rt.Dispatch(*c, [&](Component& comp) { comp.CallMethod(methodName); });
+        RuntimeAccess::Dispatch(rt, *c, [&](Component& comp) { comp.CallMethod(methodName); });
         ++called;
     }
     return called;

@@ -130,8 +130,8 @@ class GameObject final : public Object {
     friend class Component;
     friend class Transform;
     friend class Scene;
-    friend class SceneBuilder;
-    friend class Cloner;
+    // The loader and the cloner build objects through internal/ObjectAccess.h.
+    friend struct ObjectAccess;
 
     void Attach(std::unique_ptr<Component> component);
     // Adds without life-cycle calls (objects being built, not yet in a scene).

@@ -3,11 +3,11 @@
 namespace eng {
 
 // A part of the engine that runs at fixed points of the frame (physics, input, tweens,
-// animators, rendering, audio). Each hook is optional. Exceptions thrown from a hook are
-// logged and the frame goes on. The frame, in order:
+// animators, rendering, audio, scene loading). Each hook is optional. Exceptions thrown from
+// a hook are logged and the frame goes on. The frame, in order:
 //   1 PollEvents   2 Start   3 fixed steps: FixedUpdate, FixedStep, DispatchContacts
 //   4 PointerCallbacks   5 Update   6 routines and invokes   7 Animate   8 LateUpdate
-//   9 Render   10 end-of-frame routines, deferred destroys, scene loads, EndOfFrame
+//   9 Render   10 end-of-frame routines, deferred destroys, FinishSceneLoads, EndOfFrame
 class ISubsystem {
   public:
     virtual ~ISubsystem() = default;
@@ -20,6 +20,8 @@ class ISubsystem {
     // Tweens and animators; read Time for scaled or real deltas.
     virtual void Animate() {}
     virtual void Render() {}
+    // The scene loads and unloads that are due, after the frame's deferred destroys.
+    virtual void FinishSceneLoads() {}
     virtual void EndOfFrame() {}
 };
 

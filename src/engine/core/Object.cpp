@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/internal/RuntimeAccess.h"
 
 namespace eng {
 namespace {
@@ -21,12 +22,12 @@ Object::~Object() {
 
 void Object::Destroy(Object* object, float seconds) {
     if (!object || !object->IsAlive()) return;
-    Runtime::Current().DestroyLater(*object, seconds);
+    RuntimeAccess::DestroyLater(Runtime::Current(), *object, seconds);
 }
 
 void Object::DestroyImmediate(Object* object) {
     if (!object || !object->IsAlive()) return;
-    Runtime::Current().DestroyNow(*object);
+    RuntimeAccess::DestroyNow(Runtime::Current(), *object);
 }
 
 std::string TypeNameOf(const Object& object) {

@@ -107,7 +107,7 @@ bool TypeRegistry::Register(std::string name, void (*build)(TypeBuilder<T>&)) {
 // fields and methods the type inherits (void for none). The registrar is a static object:
 // in a static library it only runs if its object file is linked, so a library whose types
 // are found by name only must be linked whole (or call TypeRegistry::Register itself from
-// a function the program calls, as the engine's BuiltInTypes does).
+// a function the program calls, as Engine::RegisterBuiltInTypes does).
 #define ICEFALL_REFLECT(T, BASE)                                                                \
     static void ICEFALL_CONCAT(icefallReflect_, __LINE__)(::eng::TypeBuilder<T> & type);        \
     [[maybe_unused]] static const bool ICEFALL_CONCAT(icefallRegistered_, __LINE__) =           \

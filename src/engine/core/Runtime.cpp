@@ -1,3 +1,12 @@
+// The runtime, in the order of its sections:
+//   helpers                 the current runtime's slot, wait tolerances, the routine record
+//   start-up and teardown   the current runtime, the scenes it starts with, the teardown order
+//   clocks and the frame    virtual and real clocks, Step (the frame order), starts, fixed steps
+//   creation and activity   adopting new objects, Awake/OnEnable, OnDisable, enabled changes
+//   destruction             deferred and immediate destroys, freeing at a safe point
+//   routines                starting, resuming, waits, stopping
+//   invokes                 delayed and repeating calls by method name
+//   application             pause and quit
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -6,12 +15,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/BuiltInTypes.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/internal/ObjectAccess.h"
 
 namespace eng {
+
+// --- helpers ---
+
 namespace {
 
 Runtime*& CurrentRuntime() {
@@ -42,8 +53,9 @@ struct Runtime::RoutineEntry {
     bool armed = false;
 };
 
+// --- start-up and teardown ---
+
 Runtime::Runtime() {
-    EnsureBuiltInTypes();
     previous_ = CurrentRuntime();
     CurrentRuntime() = this;
     startedAt_ = std::chrono::steady_clock::now();
@@ -83,6 +95,8 @@ Runtime& Runtime::Current() {
 Runtime* Runtime::TryCurrent() {
     return CurrentRuntime();
 }
+
+// --- clocks and the frame ---
 
 void Runtime::UseVirtualClock(double frameSeconds) {
     if (!(frameSeconds > 0.0)) throw std::invalid_argument("frame length must be positive");
@@ -160,7 +174,7 @@ void Runtime::Step(double unscaledSeconds) {
     ForEachSubsystem([](ISubsystem& s) { s.Render(); });           // 9
     RunRoutines(true);                                             // 10
     RunPendingDestroys();
-    SceneManager::FinishPendingLoads(*this);
+    ForEachSubsystem([](ISubsystem& s) { s.FinishSceneLoads(); });
     ForEachSubsystem([](ISubsystem& s) { s.EndOfFrame(); });
     --frameDepth_;
     CollectGarbage();
@@ -225,7 +239,7 @@ void Runtime::Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objec
             if (comp && comp.get() != go->transform_) startQueue_.emplace_back(comp.get());
         }
         adopted.emplace_back(go);
-        scene.Own(std::move(owned));
+        ObjectAccess::Own(scene, std::move(owned));
     }
     for (Ref<GameObject>& ref : adopted) {
         GameObject* go = ref.get();
@@ -399,7 +413,7 @@ void Runtime::DestroyObject(GameObject& root) {
     }
     for (GameObject* go : all) {
         if (go->scene_) {
-            deadObjects_.push_back(go->scene_->Release(*go));
+            deadObjects_.push_back(ObjectAccess::Release(*go->scene_, *go));
         }
     }
 }

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -14,16 +14,14 @@
 #include "engine/core/ISubsystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 
-class AsyncOperation;
-class SceneManager;
-
 // The running engine: owns the scenes and the persistent set, keeps every live object in
 // creation order, and runs the frame. One is current at a time (the app's, or a test's);
-// the static facades (Time, SceneManager, Object::Destroy, ...) act on it.
+// the static facades (Time, SceneManager, Object::Destroy, ...) act on it. Programs start
+// it through engine/Engine.h, which registers the engine's types and installs its subsystems.
 class Runtime {
   public:
     static constexpr double FIXED_DELTA_TIME = 1.0 / 60.0;
@@ -77,24 +75,6 @@ class Runtime {
     // Every object in creation order; destroyed ones leave null slots until the frame ends.
     const std::vector<GameObject*>& objects() const { return objects_; }
 
-    // --- used by the engine's own classes ---
-    void Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objects);
-    void OnComponentAttached(Component& component);
-    void DestroyLater(Object& object, double seconds);
-    void DestroyNow(Object& object);
-    void OnActiveChanged(GameObject& root);
-    void OnEnabledChanged(Component& component);
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutinesOf(const Component& owner);
-    bool IsRoutineRunning(RoutineHandle handle) const;
-    void Invoke(Component& owner, std::string_view method, double seconds, double repeatRate);
-    void CancelInvokes(const Component& owner, std::string_view method, bool all);
-    bool IsInvoking(const Component& owner, std::string_view method) const;
-    // Runs a callback the way the frame does: exceptions logged, destruction made safe.
-    template <class F>
-    void Dispatch(Component& c, F&& f);
-
     Scene* activeScene() const { return activeScene_; }
     Scene& persistentScene() { return *persistent_; }
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
@@ -114,7 +94,26 @@ class Runtime {
     double realtimeSinceStartup() const;
 
   private:
-    friend class SceneManager;
+    // The engine's own classes (objects, components, the scene manager, the subsystems that
+    // deliver callbacks) reach these through internal/RuntimeAccess.h.
+    friend struct RuntimeAccess;
+    void Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objects);
+    void OnComponentAttached(Component& component);
+    void DestroyLater(Object& object, double seconds);
+    void DestroyNow(Object& object);
+    void OnActiveChanged(GameObject& root);
+    void OnEnabledChanged(Component& component);
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component& owner);
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    void Invoke(Component& owner, std::string_view method, double seconds, double repeatRate);
+    void CancelInvokes(const Component& owner, std::string_view method, bool all);
+    bool IsInvoking(const Component& owner, std::string_view method) const;
+    // Runs a callback the way the frame does: exceptions logged, destruction made safe.
+    template <class F>
+    void Dispatch(Component& c, F&& f);
+
     struct RoutineEntry;
     struct InvokeEntry {
         Ref<Component> owner;
@@ -173,10 +172,6 @@ class Runtime {
     std::unique_ptr<Scene> persistent_;
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
-
-    std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
-    std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> sceneLoaded_;
-    int nextSubscription_ = 1;
 
     Runtime* previous_ = nullptr;
 };

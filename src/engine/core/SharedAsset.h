@@ -13,7 +13,7 @@ class SharedAsset : public Object {
     const std::string& assetId() const { return assetId_; }
 
   private:
-    friend class SceneBuilder;
+    friend struct ObjectAccess;  // the loader names assets after their id in the file
     std::string assetId_;
 };
 

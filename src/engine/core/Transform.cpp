@@ -7,7 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/core/internal/ObjectAccess.h"
+#include "engine/core/internal/RuntimeAccess.h"
 
 namespace eng {
 namespace {
@@ -102,7 +104,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject& go = gameObject();
     if (parent && parent->gameObject().scene() != go.scene()) MoveToScene(go, parent->gameObject().scene());
     if (go.registered_) {
-        Runtime::Current().OnActiveChanged(go);
+        RuntimeAccess::OnActiveChanged(Runtime::Current(), go);
     } else {
         go.RecomputeActive(parent ? parent->gameObject().activeInHierarchy() : true);
     }
@@ -160,7 +162,7 @@ namespace {
 
 void MoveToScene(GameObject& go, Scene* scene) {
     if (!scene || !go.scene()) return;
-    scene->Own(go.scene()->Release(go));
+    ObjectAccess::Own(*scene, ObjectAccess::Release(*go.scene(), go));
     for (Transform* child : go.transform().children())
         MoveToScene(child->gameObject(), scene);
 }

@@ -57,8 +57,7 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend class Runtime;
-    friend class SceneBuilder;
-    friend class Cloner;
+    friend struct ObjectAccess;
     // Links without scene moves or activity changes; the caller fixes those up.
     void LinkParent(Transform* parent);
     void Unlink();

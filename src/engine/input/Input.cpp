@@ -85,7 +85,7 @@ Touch Input::GetTouch(int index) {
 
 void Input::SetScreenMapping(std::function<Vector2(Vector2)> screenToWorld,
                              std::function<Vector2(Vector2)> worldToScreen) {
-    InputSystem& in = InputSystem::Of(Runtime::Current());
+    InputSystem& in = InputSystem::Current();
     in.screenToWorld = std::move(screenToWorld);
     in.worldToScreen = std::move(worldToScreen);
 }

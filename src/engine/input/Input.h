@@ -49,8 +49,8 @@ class Input {
     // std::out_of_range outside [0, touchCount).
     static Touch GetTouch(int index);
 
-    // Screen pixels to world units and back: the camera sets these. Until then (and in
-    // headless runs without a camera) one pixel is one world unit.
+    // Screen pixels to world units and back. Engine::InstallSystems maps them through the
+    // main camera; with no mapping set, or no camera, one pixel is one world unit.
     static void SetScreenMapping(std::function<Vector2(Vector2)> screenToWorld,
                                  std::function<Vector2(Vector2)> worldToScreen);
     static Vector2 ScreenToWorld(Vector2 screen);

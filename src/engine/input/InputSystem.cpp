@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/internal/RuntimeAccess.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 
@@ -51,6 +52,10 @@ Vector2 FromWindow(Uint32 windowId, float x, float y) {
 InputSystem& InputSystem::Of(Runtime& runtime) {
     if (auto* in = runtime.GetSubsystem<InputSystem>()) return *in;
     return runtime.AddSubsystem(std::make_unique<InputSystem>());
+}
+
+InputSystem& InputSystem::Current() {
+    return Of(Runtime::Current());
 }
 
 InputSystem* InputSystem::TryCurrent() {
@@ -292,7 +297,7 @@ void InputSystem::Send(Collider2D* collider, void (*call)(Component&)) {
     for (Component* c : go.components()) {
         Ref<Component> alive(c);
         if (!alive || !c->isActiveAndEnabled()) continue;
-        rt.Dispatch(*c, call);
+        RuntimeAccess::Dispatch(rt, *c, call);
     }
 }
 

@@ -27,7 +27,11 @@ class InputSystem final : public ISubsystem {
     // The touch that mirrors the mouse's left button.
     static constexpr int MOUSE_FINGER_ID = -1;
 
+    // This runtime's input system, installed on it when missing.
     static InputSystem& Of(Runtime& runtime);
+    // Of the current runtime; std::logic_error when there is none.
+    static InputSystem& Current();
+    // Null when the current runtime has none (or there is no runtime).
     static InputSystem* TryCurrent();
 
     // Raw events; they take effect at the next frame's start, in order.

@@ -59,7 +59,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 
 void Collider2D::Attach() {
     if (attachedBody_ || !IsAlive() || !isActiveAndEnabled()) return;
-    physics_ = &Physics2D::Of(Runtime::Current());
+    physics_ = &Physics2D::Current();
     Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
     if (rb && rb->body()) {
         rigidbody_ = rb;

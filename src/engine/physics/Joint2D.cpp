@@ -23,7 +23,7 @@ bool Joint2D::connectedBodyDestroyed() const {
 }
 
 void Joint2D::OnEnable() {
-    physics_ = &Physics2D::Of(Runtime::Current());
+    physics_ = &Physics2D::Current();
     physics_->AddJoint(*this);
     Sync();
 }

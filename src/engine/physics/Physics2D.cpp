@@ -1,3 +1,11 @@
+// The physics world, in the order of its sections:
+//   helpers                 registry slots, query callbacks (file-local)
+//   the world               making it, the accessors, gravity
+//   registries              the bodies, colliders and joints it keeps in step
+//   the step                transforms in, Box2D's step, transforms out; removals at the frame's end
+//   contacts                Box2D's listeners (buffered), enter/exit delivered after the step,
+//                           colliders leaving mid-contact
+//   queries                 ray casts, overlaps, IsTouching
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
@@ -6,12 +14,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/internal/RuntimeAccess.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace eng {
+
+// --- helpers ---
+
 namespace {
 
 // Rays of "infinite" length stop here: Box2D needs a finite segment.
@@ -80,6 +92,8 @@ bool Reportable(b2Fixture* f, bool hitTriggers) {
 }
 
 }  // namespace
+
+// --- the world ---
 
 Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0.0f, GRAVITY))) {
     EnsurePhysicsTypes();
@@ -308,7 +322,7 @@ void Physics2D::DeliverTo(Collider2D& self, Collider2D& other, const Pair& pair,
         for (Component* comp : target->components()) {
             Ref<Component> alive(comp);
             if (!alive || !targetRef || !target->activeInHierarchy()) continue;
-            rt.Dispatch(*comp, [&](Component& c) {
+            RuntimeAccess::Dispatch(rt, *comp, [&](Component& c) {
                 if (pair.trigger) {
                     if (begin) {
                         if (otherRef) c.OnTriggerEnter2D(other);

@@ -36,10 +36,11 @@ class Physics2D final : public ISubsystem, private b2ContactListener, private b2
     Physics2D();
     ~Physics2D() override;
 
-    // The runtime's world, made on first use.
+    // This runtime's world, installed on it when missing.
     static Physics2D& Of(Runtime& runtime);
-    // The current runtime's world (made on first use); std::logic_error without a runtime.
+    // Of the current runtime; std::logic_error when there is none.
     static Physics2D& Current();
+    // Null when the current runtime has none (or there is no runtime).
     static Physics2D* TryCurrent();
 
     // Hits of every collider the ray meets, nearest first, one per collider. A collider

@@ -52,7 +52,7 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::CreateBody() {
     if (body_) return;
-    physics_ = &Physics2D::Of(Runtime::Current());
+    physics_ = &Physics2D::Current();
     transform_ = &transform();
     ReadPose(*transform_, syncedPosition_, syncedRotation_);
     syncedScale_ = transform_->parent() ? transform_->lossyScale() : transform_->localScale;

@@ -5,6 +5,8 @@
 #include "engine/core/CloneContext.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/internal/ObjectAccess.h"
+#include "engine/core/internal/RuntimeAccess.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneBuilder.h"
@@ -32,8 +34,8 @@ std::vector<std::unique_ptr<GameObject>> Cloner::Copy(const GameObject& original
     // Check every type first so that nothing is half-copied.
     std::size_t componentCount = 0;
     for (const GameObject* src : sources) {
-        for (const auto& c : src->components_) {
-            if (!c || c->destroying_ || c.get() == src->transform_) continue;
+        for (const auto& c : ObjectAccess::ComponentSlots(*src)) {
+            if (!c || ObjectAccess::IsDestroying(*c) || c.get() == &src->transform()) continue;
             const TypeInfo* info = TypeRegistry::Of(*c);
             if (!info || !info->create) {
                 throw std::invalid_argument("Cannot clone '" + original.name + "': component type " +
@@ -52,23 +54,23 @@ std::vector<std::unique_ptr<GameObject>> Cloner::Copy(const GameObject& original
         auto copy = std::make_unique<GameObject>(src->name);
         copy->tag = src->tag;
         copy->layer = src->layer;
-        copy->activeSelf_ = src->activeSelf_;
+        ObjectAccess::SetActiveSelf(*copy, src->activeSelf());
         Transform& t = copy->transform();
-        t.localPosition = src->transform_->localPosition;
-        t.localRotation = src->transform_->localRotation;
-        t.localScale = src->transform_->localScale;
+        t.localPosition = src->transform().localPosition;
+        t.localRotation = src->transform().localRotation;
+        t.localScale = src->transform().localScale;
         if (src != &original) {
-            auto* parentCopy = static_cast<GameObject*>(ctx.Remap(&src->transform_->parent()->gameObject()));
-            t.LinkParent(&parentCopy->transform());
+            auto* parentCopy = static_cast<GameObject*>(ctx.Remap(&src->transform().parent()->gameObject()));
+            ObjectAccess::LinkParent(t, &parentCopy->transform());
         }
         ctx.Map(src, copy.get());
-        ctx.Map(src->transform_, &t);
-        for (const auto& c : src->components_) {
-            if (!c || c->destroying_ || c.get() == src->transform_) continue;
+        ctx.Map(&src->transform(), &t);
+        for (const auto& c : ObjectAccess::ComponentSlots(*src)) {
+            if (!c || ObjectAccess::IsDestroying(*c) || c.get() == &src->transform()) continue;
             const TypeInfo* info = TypeRegistry::Of(*c);
             std::unique_ptr<Object> made = info->create();
-            Component* comp =
-                copy->AttachDetached(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
+            Component* comp = ObjectAccess::AttachDetached(
+                *copy, std::unique_ptr<Component>(static_cast<Component*>(made.release())));
             ctx.Map(c.get(), comp);
             pairs.push_back({info, comp, c.get()});
         }
@@ -88,11 +90,11 @@ GameObject* Cloner::Adopt(std::vector<std::unique_ptr<GameObject>> objects, Game
     root.name += "(Clone)";
     Scene* scene = rt.activeScene();
     if (parent) {
-        root.transform().LinkParent(parent);
-        root.RecomputeActive(parent->gameObject().activeInHierarchy());
+        ObjectAccess::LinkParent(root.transform(), parent);
+        ObjectAccess::RecomputeActive(root, parent->gameObject().activeInHierarchy());
         if (parent->gameObject().scene()) scene = parent->gameObject().scene();
     }
-    rt.Adopt(*scene, std::move(objects));
+    RuntimeAccess::Adopt(rt, *scene, std::move(objects));
     return &root;
 }
 

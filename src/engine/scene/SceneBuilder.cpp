@@ -6,6 +6,7 @@
 
 #include "engine/core/SharedAsset.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/internal/ObjectAccess.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 
@@ -149,7 +150,7 @@ class SceneBuilder::Builder {
     GameObject* NewObject(GameObject* parent) {
         auto owned = std::make_unique<GameObject>("GameObject");
         GameObject* go = owned.get();
-        if (parent) go->transform().LinkParent(&parent->transform());
+        if (parent) ObjectAccess::LinkParent(go->transform(), &parent->transform());
         result_.objects.push_back(std::move(owned));
         return go;
     }
@@ -222,15 +223,15 @@ class SceneBuilder::Builder {
                 PathScope atType(ctx, "type");
                 if (!info->create) ctx.Fail("'" + typeName + "' cannot be created (abstract type)");
                 std::unique_ptr<Object> created = info->create();
-                target =
-                    go.AttachDetached(std::unique_ptr<Component>(static_cast<Component*>(created.release())));
+                target = ObjectAccess::AttachDetached(
+                    go, std::unique_ptr<Component>(static_cast<Component*>(created.release())));
             }
             TypeRegistry::ReadFields(*info, static_cast<Object*>(target), entry, ctx, {"type"});
         }
     }
 
     static Component* FindNth(GameObject& go, const TypeInfo* info, int n) {
-        for (const auto& c : go.components_) {
+        for (const auto& c : ObjectAccess::ComponentSlots(go)) {
             if (c && TypeRegistry::Of(*c) == info && n-- == 0) return c.get();
         }
         return nullptr;
@@ -294,7 +295,7 @@ AssetMap SceneBuilder::BuildAssets(const json& table, ReadContext& outer) {
         if (info->kind != TypeKind::Asset) ctx.Fail("'" + typeName + "' is not a shared asset type");
         if (!info->create) ctx.Fail("'" + typeName + "' cannot be created (abstract type)");
         std::shared_ptr<SharedAsset> asset(static_cast<SharedAsset*>(info->create().release()));
-        asset->assetId_ = it.key();
+        ObjectAccess::SetAssetId(*asset, it.key());
         assets.emplace(it.key(), std::move(asset));
     }
     for (auto it = table.begin(); it != table.end(); ++it) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/internal/ObjectAccess.h"
+#include "engine/core/internal/RuntimeAccess.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneBuilder.h"
 
@@ -11,29 +13,33 @@ namespace eng {
 namespace {
 
 void MoveHierarchy(GameObject& go, Scene& to) {
-    if (go.scene() && go.scene() != &to) to.Own(go.scene()->Release(go));
+    if (go.scene() && go.scene() != &to) ObjectAccess::Own(to, ObjectAccess::Release(*go.scene(), go));
     for (Transform* child : go.transform().children())
         MoveHierarchy(child->gameObject(), to);
 }
 
 }  // namespace
 
+SceneManager& SceneManager::Of(Runtime& runtime) {
+    if (auto* manager = runtime.GetSubsystem<SceneManager>()) return *manager;
+    return runtime.AddSubsystem(std::make_unique<SceneManager>(runtime));
+}
+
 void SceneManager::Unload(Runtime& rt, Scene& scene) {
     // OnDestroy callbacks may create objects in this scene: they go too.
     for (int pass = 0; pass < 16 && scene.objectCount() > 0; ++pass) {
         for (GameObject* root : scene.GetRootGameObjects())
-            rt.DestroyNow(*root);
+            RuntimeAccess::DestroyNow(rt, *root);
     }
-    auto& scenes = rt.scenes_;
-    auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (scene.objectCount() > 0) {
         Log::Error("Scene '" + scene.name() +
                    "' keeps making objects while it is unloaded; they stay loaded");
         return;
     }
-    if (rt.activeScene_ == &scene) rt.activeScene_ = nullptr;
-    if (it != scenes.end()) scenes.erase(it);
-    if (!rt.activeScene_ && !scenes.empty()) rt.activeScene_ = scenes.front().get();
+    if (rt.activeScene() == &scene) RuntimeAccess::SetActiveScene(rt, nullptr);
+    RuntimeAccess::RemoveScene(rt, scene);
+    const auto& scenes = rt.scenes();
+    if (!rt.activeScene() && !scenes.empty()) RuntimeAccess::SetActiveScene(rt, scenes.front().get());
 }
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
@@ -50,24 +56,23 @@ Scene& SceneManager::Perform(Runtime& rt, const std::string& name, LoadSceneMode
     SceneBuilder::Result built = SceneBuilder::BuildSceneFromText(Resources::LoadSceneText(name), file);
     if (mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
-        for (auto& sc : rt.scenes_)
+        for (auto& sc : rt.scenes())
             old.push_back(sc.get());
         for (Scene* sc : old)
             Unload(rt, *sc);
     }
-    rt.scenes_.push_back(std::make_unique<Scene>(name, rt.nextSceneHandle_++));
-    Scene& scene = *rt.scenes_.back();
-    scene.assets_ = std::move(built.assets);
-    if (mode == LoadSceneMode::Single || !rt.activeScene_) rt.activeScene_ = &scene;
-    rt.Adopt(scene, std::move(built.objects));
+    Scene& scene = RuntimeAccess::AddScene(rt, name);
+    ObjectAccess::SetAssets(scene, std::move(built.assets));
+    if (mode == LoadSceneMode::Single || !rt.activeScene()) RuntimeAccess::SetActiveScene(rt, &scene);
+    RuntimeAccess::Adopt(rt, scene, std::move(built.objects));
     Log::Debug("Loaded scene " + name);
     // Subscribers count as callbacks: a load they ask for waits for the frame's end, so the
     // scene handed to them stays valid while they run.
-    const auto subscribers = rt.sceneLoaded_;
-    ++rt.dispatchDepth_;
-    for (const auto& [id, callback] : subscribers)
-        Guarded([&] { callback(scene, mode); });
-    --rt.dispatchDepth_;
+    const auto subscribers = Of(rt).sceneLoaded_;
+    RuntimeAccess::CallbackScope asCallbacks(rt);
+    // Not a structured binding: the browser build's clang cannot capture one in a lambda.
+    for (const auto& subscriber : subscribers)
+        Guarded([&] { subscriber.second(scene, mode); });
     return scene;
 }
 
@@ -81,7 +86,7 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     op->sceneName_ = std::string(name);
     op->mode_ = mode;
     op->dueFrame_ = rt.clock().frameCount;
-    rt.pendingLoads_.push_back(std::move(op));
+    Of(rt).pendingLoads_.push_back(std::move(op));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
@@ -90,7 +95,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     op->sceneName_ = std::string(name);
     op->mode_ = mode;
     op->dueFrame_ = rt.clock().frameCount + 1;
-    rt.pendingLoads_.push_back(op);
+    Of(rt).pendingLoads_.push_back(op);
     return op;
 }
 
@@ -102,10 +107,11 @@ void SceneManager::Complete(AsyncOperation& op) {
         Guarded([&] { cb(op); });
 }
 
-void SceneManager::FinishPendingLoads(Runtime& rt) {
+void SceneManager::FinishSceneLoads() {
+    Runtime& rt = runtime_;
     // In request order; loads asked for by the callbacks of these wait for their own frame.
-    auto pending = std::move(rt.pendingLoads_);
-    rt.pendingLoads_.clear();
+    auto pending = std::move(pendingLoads_);
+    pendingLoads_.clear();
     std::vector<std::shared_ptr<AsyncOperation>> later;
     for (auto& op : pending) {
         if (op->dueFrame_ > rt.clock().frameCount) {
@@ -125,13 +131,12 @@ void SceneManager::FinishPendingLoads(Runtime& rt) {
         }
         Complete(*op);
     }
-    later.insert(later.end(), std::make_move_iterator(rt.pendingLoads_.begin()),
-                 std::make_move_iterator(rt.pendingLoads_.end()));
-    rt.pendingLoads_.swap(later);
-    if (!rt.activeScene_) {
+    later.insert(later.end(), std::make_move_iterator(pendingLoads_.begin()),
+                 std::make_move_iterator(pendingLoads_.end()));
+    pendingLoads_.swap(later);
+    if (!rt.activeScene()) {
         // Objects always have somewhere to go.
-        rt.scenes_.push_back(std::make_unique<Scene>("Untitled", rt.nextSceneHandle_++));
-        rt.activeScene_ = rt.scenes_.back().get();
+        RuntimeAccess::SetActiveScene(rt, &RuntimeAccess::AddScene(rt, "Untitled"));
     }
 }
 
@@ -141,23 +146,24 @@ void SceneManager::UnloadScene(std::string_view name) {
     op->sceneName_ = std::string(name);
     op->unload_ = true;
     op->dueFrame_ = rt.clock().frameCount;
-    rt.pendingLoads_.push_back(op);
-    if (!rt.busy()) FinishPendingLoads(rt);
+    SceneManager& manager = Of(rt);
+    manager.pendingLoads_.push_back(op);
+    if (!rt.busy()) manager.FinishSceneLoads();
 }
 
 Scene* SceneManager::GetActiveScene() {
-    return Runtime::Current().activeScene_;
+    return Runtime::Current().activeScene();
 }
 
 void SceneManager::SetActiveScene(Scene& scene) {
     Runtime& rt = Runtime::Current();
-    for (auto& s : rt.scenes_) {
-        if (s.get() == &scene) rt.activeScene_ = &scene;
+    for (auto& s : rt.scenes()) {
+        if (s.get() == &scene) RuntimeAccess::SetActiveScene(rt, &scene);
     }
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
-    for (auto& s : Runtime::Current().scenes_) {
+    for (auto& s : Runtime::Current().scenes()) {
         if (s->name() == name) return s.get();
     }
     return nullptr;
@@ -165,7 +171,7 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
 
 std::vector<Scene*> SceneManager::loadedScenes() {
     std::vector<Scene*> out;
-    for (auto& s : Runtime::Current().scenes_)
+    for (auto& s : Runtime::Current().scenes())
         out.push_back(s.get());
     return out;
 }
@@ -182,14 +188,14 @@ void SceneManager::DontDestroyOnLoad(Object* object) {
 }
 
 int SceneManager::SubscribeSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback) {
-    Runtime& rt = Runtime::Current();
-    const int id = rt.nextSubscription_++;
-    rt.sceneLoaded_.emplace_back(id, std::move(callback));
+    SceneManager& manager = Of(Runtime::Current());
+    const int id = manager.nextSubscription_++;
+    manager.sceneLoaded_.emplace_back(id, std::move(callback));
     return id;
 }
 
 void SceneManager::UnsubscribeSceneLoaded(int subscription) {
-    auto& subs = Runtime::Current().sceneLoaded_;
+    auto& subs = Of(Runtime::Current()).sceneLoaded_;
     subs.erase(
         std::remove_if(subs.begin(), subs.end(), [&](const auto& s) { return s.first == subscription; }),
         subs.end());

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "engine/scene/Scene.h"
+#include "engine/core/ISubsystem.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 
 class Object;
 class Runtime;
+
+// Single: everything not marked to survive is destroyed first. Additive: added to what is loaded.
+enum class LoadSceneMode { Single, Additive };
 
 // A scene load in progress. Asynchronous loads complete at the end of the frame after the
 // one they were asked in; `isDone` then holds and the completion callbacks run. A load
@@ -38,9 +44,16 @@ class AsyncOperation {
     std::vector<std::function<void(AsyncOperation&)>> callbacks_;
 };
 
-// Loads scenes from assets/scenes/<name>.json and keeps track of what is loaded.
-class SceneManager {
+// Loads scenes from assets/scenes/<name>.json and keeps track of what is loaded. The static
+// functions act on the current runtime. Each runtime has its own scene manager, a subsystem
+// holding the loads that wait for the frame's end and the load subscribers; it performs the
+// due loads at step 10 of the frame, after the deferred destroys. The engine bootstrap
+// installs it, and the first call that needs it installs it on a runtime that has none.
+class SceneManager final : public ISubsystem {
   public:
+    // This runtime's scene manager, installed when it has none.
+    static SceneManager& Of(Runtime& runtime);
+
     // Outside a frame the scene loads at once and a bad or missing file throws
     // (SceneLoadError, AssetNotFoundError) with nothing changed. Inside a frame or a
     // callback the load happens at the (next) frame's end; a failure is then logged and
@@ -64,13 +77,20 @@ class SceneManager {
     static int SubscribeSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback);
     static void UnsubscribeSceneLoaded(int subscription);
 
-    // Engine use: the frame's end performs the loads that are due.
-    static void FinishPendingLoads(Runtime& runtime);
+    // Use Of: one per runtime.
+    explicit SceneManager(Runtime& runtime) : runtime_(runtime) {}
+    // The frame's end performs the loads and unloads that are due.
+    void FinishSceneLoads() override;
 
   private:
     static Scene& Perform(Runtime& rt, const std::string& name, LoadSceneMode mode);
     static void Unload(Runtime& rt, Scene& scene);
     static void Complete(AsyncOperation& op);
+
+    Runtime& runtime_;
+    std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
+    std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> sceneLoaded_;
+    int nextSubscription_ = 1;
 };
 
 // Free-function form, as components call it.

@@ -8,10 +8,13 @@
 
 namespace eng {
 
-TweenSystem& TweenSystem::Get() {
-    Runtime& runtime = Runtime::Current();
+TweenSystem& TweenSystem::Of(Runtime& runtime) {
     if (auto* system = runtime.GetSubsystem<TweenSystem>()) return *system;
     return runtime.AddSubsystem(std::make_unique<TweenSystem>());
+}
+
+TweenSystem& TweenSystem::Current() {
+    return Of(Runtime::Current());
 }
 
 TweenId TweenSystem::Add(std::unique_ptr<Tween> tween) {

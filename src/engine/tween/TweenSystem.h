@@ -10,13 +10,17 @@
 
 namespace eng {
 
+class Runtime;
+
 // Runs every tween once a frame, after routines and before LateUpdate, in the order they
 // were started. A tween started during the frame's Update gets that frame's time; one
 // started from a tween callback waits for the next frame.
 class TweenSystem : public ISubsystem {
   public:
-    // The current runtime's tween system, added to it on first use.
-    static TweenSystem& Get();
+    // This runtime's tween system, installed on it when missing.
+    static TweenSystem& Of(Runtime& runtime);
+    // Of the current runtime; std::logic_error when there is none.
+    static TweenSystem& Current();
 
     TweenId Add(std::unique_ptr<Tween> tween);
     TweenId NextId() { return nextId_++; }

@@ -9,12 +9,12 @@ namespace eng {
 namespace {
 
 std::unique_ptr<Tween> Make(TweenKind kind, GameObject& target, TweenArgs&& args) {
-    TweenSystem& system = TweenSystem::Get();
+    TweenSystem& system = TweenSystem::Current();
     return std::make_unique<Tween>(system.NextId(), kind, target, std::move(args));
 }
 
 TweenId Start(std::unique_ptr<Tween> tween) {
-    return TweenSystem::Get().Add(std::move(tween));
+    return TweenSystem::Current().Add(std::move(tween));
 }
 
 TweenId VectorTween(TweenKind kind, GameObject& target, Vector3 goal, TweenArgs&& args) {
@@ -76,23 +76,23 @@ TweenId Tweens::ShakePosition(GameObject& target, Vector3 amount, TweenArgs args
 }
 
 int Tweens::Stop(std::string_view name) {
-    return TweenSystem::Get().StopByName(name);
+    return TweenSystem::Current().StopByName(name);
 }
 
 int Tweens::StopByName(GameObject& target, std::string_view name) {
-    return TweenSystem::Get().StopByName(target, name);
+    return TweenSystem::Current().StopByName(target, name);
 }
 
 int Tweens::Stop(GameObject& target, bool includeChildren) {
-    return TweenSystem::Get().Stop(target, includeChildren);
+    return TweenSystem::Current().Stop(target, includeChildren);
 }
 
 int Tweens::StopAll() {
-    return TweenSystem::Get().StopAll();
+    return TweenSystem::Current().StopAll();
 }
 
 bool Tweens::IsTweening(const GameObject& target) {
-    return TweenSystem::Get().IsTweening(target);
+    return TweenSystem::Current().IsTweening(target);
 }
 
 }  // namespace eng

@@ -27,8 +27,9 @@ enum class PointerPhase { Hover, Pressed, Held, Released };
 // and a press already under way ends without a click.
 class UISystem final : public ISubsystem {
   public:
-    // Installs it on `runtime` when missing.
+    // This runtime's UI system, installed on it when missing.
     static UISystem& Of(Runtime& runtime);
+    // Null when the current runtime has none (or there is no runtime).
     static UISystem* TryCurrent();
 
     UISystem();

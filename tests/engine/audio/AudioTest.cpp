@@ -80,7 +80,7 @@ TEST_F(AudioTest, AHalfSecondClipPlaysForHalfASecondOfFrameTime) {
     AudioSource* source = Source(Clip(0.5));
     EXPECT_DOUBLE_EQ(source->clipLength(), 0.5);
     source->Play();
-    EXPECT_TRUE(eng::AudioSystem::Get().deviceOpen()) << "the dummy driver opens a device";
+    EXPECT_TRUE(eng::AudioSystem::Current().deviceOpen()) << "the dummy driver opens a device";
     EXPECT_TRUE(source->isPlaying());
     runtime.RunFrames(3);
     EXPECT_TRUE(source->isPlaying());
@@ -162,7 +162,7 @@ TEST(AudioWithoutDeviceTest, EverythingWorksSilentlyAndFollowsTheClock) {
         auto* source = eng::GameObject::Create("speaker")->AddComponent<AudioSource>();
         source->clip = AudioClip::FromFile(dir.path() / "tap.wav");
         source->Play();
-        EXPECT_FALSE(eng::AudioSystem::Get().deviceOpen());
+        EXPECT_FALSE(eng::AudioSystem::Current().deviceOpen());
         EXPECT_EQ(log.Count(eng::LogSeverity::Warning, "play silently"), 1);
         runtime.RunFrames(3);
         EXPECT_TRUE(source->isPlaying());

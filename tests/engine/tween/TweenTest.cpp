@@ -217,7 +217,7 @@ TEST_F(TweenTest, StopByObjectByNameOnAnObjectAndAll) {
     EXPECT_EQ(Tweens::StopAll(), 2);
     Seconds(1.0);
     EXPECT_FLOAT_EQ(go->transform().position().x, 0.0f);
-    EXPECT_EQ(eng::TweenSystem::Get().Count(), 0u);
+    EXPECT_EQ(eng::TweenSystem::Current().Count(), 0u);
 }
 
 TEST_F(TweenTest, ATweenOnADestroyedObjectStopsSilently) {
@@ -228,7 +228,7 @@ TEST_F(TweenTest, ATweenOnADestroyedObjectStopsSilently) {
     eng::Object::Destroy(go);
     Seconds(1.0);
     EXPECT_EQ(completed, 0);
-    EXPECT_EQ(eng::TweenSystem::Get().Count(), 0u);
+    EXPECT_EQ(eng::TweenSystem::Current().Count(), 0u);
     EXPECT_TRUE(log.lines().empty());
 }
 

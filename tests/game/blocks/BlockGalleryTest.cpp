@@ -33,7 +33,7 @@ class GalleryRun {
         eng::Material::ClearCache();
         runtime.UseVirtualClock();
         eng::Physics2D::Of(runtime);
-        eng::TweenSystem::Get();
+        eng::TweenSystem::Of(runtime);
         renderer = &runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(W, H));
         eng::SceneManager::LoadScene("BlockGallery");
         runtime.RunFrames(120);

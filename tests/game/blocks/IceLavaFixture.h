@@ -51,7 +51,7 @@ class IceLavaFixture : public ::testing::Test {
         runtime.UseVirtualClock();
         eng::Sprite::ClearCache();
         eng::Material::ClearCache();
-        eng::TweenSystem::Get();
+        eng::TweenSystem::Of(runtime);
         // Every level has one; sliceable blocks ask it for the pointer each frame.
         eng::GameObject::Create("Managers")->AddComponent<game::MouseInputManager>();
     }

@@ -50,7 +50,7 @@ class FractionBlockFixture : public BlockFixture {
     FractionBlockFixture() {
         eng::Sprite::ClearCache();
         eng::Material::ClearCache();
-        eng::TweenSystem::Get();
+        eng::TweenSystem::Of(runtime);
     }
 
     Block Make(

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/EngineWiring.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -41,7 +41,7 @@ class SliceSandboxTest : public ::testing::Test {
     void Play(const std::string& replay = "") {
         const std::string path =
             replay.empty() ? "" : (std::filesystem::path(__FILE__).parent_path() / replay).string();
-        ASSERT_TRUE(InstallEngineSystems(runtime, path));
+        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, path));
         eng::SceneManager::LoadScene("SliceSandbox");
     }
 

@@ -39,7 +39,7 @@ class SliceLineGallery : public ::testing::Test {
         eng::Material::ClearCache();
         runtime.UseVirtualClock();
         eng::Physics2D::Of(runtime);
-        eng::TweenSystem::Get();
+        eng::TweenSystem::Of(runtime);
         renderer = &runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(W, H));
         eng::SceneManager::LoadScene("SliceLineGallery");
         runtime.RunFrames(2);

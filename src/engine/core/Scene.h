@@ -10,12 +10,10 @@ namespace eng {
 class GameObject;
 class SharedAsset;
 
-// Single: everything not marked to survive is destroyed first. Additive: added to what is loaded.
-enum class LoadSceneMode { Single, Additive };
-
-// A loaded scene: owns its objects (roots and descendants) and the shared assets its file
-// declared. The persistent set of objects that survive scene loads is a scene too, named
-// "DontDestroyOnLoad".
+// The objects of one scene: it owns them (roots and descendants) and the shared assets its
+// file declared. The runtime keeps the loaded scenes; the persistent set of objects that
+// survive scene loads is a scene too, named "DontDestroyOnLoad". Reading scene files and
+// loading them is the scene folder's SceneManager.
 class Scene {
   public:
     Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
@@ -30,12 +28,12 @@ class Scene {
     std::size_t objectCount() const { return objects_.size(); }
     const std::map<std::string, std::shared_ptr<SharedAsset>>& assets() const { return assets_; }
 
-    // Engine use: ownership moves between scenes (parenting, DontDestroyOnLoad, loads).
+  private:
+    // Ownership moves between scenes (parenting, DontDestroyOnLoad, loads) and a load hands
+    // over its assets through internal/ObjectAccess.h.
+    friend struct ObjectAccess;
     void Own(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject& object);
-
-  private:
-    friend class SceneManager;
 
     std::string name_;
     int handle_;

@@ -1,18 +1,13 @@
-#include "engine/scene/BuiltInTypes.h"
+#include "engine/scene/SceneTypes.h"
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
 #include "engine/scene/FollowBehaviour.h"
 #include "engine/scene/MotionProfile.h"
 #include "engine/scene/RotateBehaviour.h"
 
 namespace eng {
 
-void EnsureBuiltInTypes() {
+void EnsureSceneTypes() {
     // Explicit rather than static registrars: a static library drops unreferenced objects.
     static const bool once = [] {
         TypeRegistry::Register<MotionProfile, SharedAsset>(
@@ -33,12 +28,6 @@ void EnsureBuiltInTypes() {
         return true;
     }();
     (void)once;
-    // Every engine room's components, so any scene loads whatever subsystems are running.
-    EnsureRenderTypes();
-    EnsureAudioTypes();
-    EnsurePhysicsTypes();
-    EnsureAnimTypes();
-    EnsureUITypes();
 }
 
 }  // namespace eng
