@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
-#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/fractions/FractionRender.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 
 namespace {
 

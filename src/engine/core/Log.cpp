@@ -22,17 +22,27 @@ Registry& TheRegistry() {
 
 const char* ToString(LogSeverity severity) {
     switch (severity) {
-        case LogSeverity::Debug: return "debug";
-        case LogSeverity::Warning: return "warning";
-        case LogSeverity::Error: return "error";
-        case LogSeverity::Exception: return "exception";
+        case LogSeverity::Debug:
+            return "debug";
+        case LogSeverity::Warning:
+            return "warning";
+        case LogSeverity::Error:
+            return "error";
+        case LogSeverity::Exception:
+            return "exception";
     }
     return "unknown";
 }
 
-void Log::Debug(std::string_view message) { Write({LogSeverity::Debug, std::string(message), {}}); }
-void Log::Warning(std::string_view message) { Write({LogSeverity::Warning, std::string(message), {}}); }
-void Log::Error(std::string_view message) { Write({LogSeverity::Error, std::string(message), {}}); }
+void Log::Debug(std::string_view message) {
+    Write({LogSeverity::Debug, std::string(message), {}});
+}
+void Log::Warning(std::string_view message) {
+    Write({LogSeverity::Warning, std::string(message), {}});
+}
+void Log::Error(std::string_view message) {
+    Write({LogSeverity::Error, std::string(message), {}});
+}
 void Log::Exception(std::string_view message, std::string_view stackTrace) {
     Write({LogSeverity::Exception, std::string(message), std::string(stackTrace)});
 }
@@ -45,7 +55,8 @@ void Log::Write(LogLine line) {
     }
     // A subscriber may subscribe or unsubscribe while being told; work on a copy.
     const auto subscribers = reg.subscribers;
-    for (const auto& [id, subscriber] : subscribers) subscriber(line);
+    for (const auto& [id, subscriber] : subscribers)
+        subscriber(line);
 }
 
 int Log::Subscribe(Subscriber subscriber) {
@@ -57,14 +68,19 @@ int Log::Subscribe(Subscriber subscriber) {
 
 void Log::Unsubscribe(int id) {
     auto& subs = TheRegistry().subscribers;
-    subs.erase(std::remove_if(subs.begin(), subs.end(), [id](const auto& s) { return s.first == id; }), subs.end());
+    subs.erase(std::remove_if(subs.begin(), subs.end(), [id](const auto& s) { return s.first == id; }),
+               subs.end());
 }
 
-void Log::SetEcho(bool echo) { TheRegistry().echo = echo; }
+void Log::SetEcho(bool echo) {
+    TheRegistry().echo = echo;
+}
 
 LogCapture::LogCapture() : id_(Log::Subscribe([this](const LogLine& line) { lines_.push_back(line); })) {}
 
-LogCapture::~LogCapture() { Log::Unsubscribe(id_); }
+LogCapture::~LogCapture() {
+    Log::Unsubscribe(id_);
+}
 
 int LogCapture::Count(LogSeverity severity, std::string_view text) const {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {

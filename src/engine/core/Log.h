@@ -21,7 +21,7 @@ struct LogLine {
 // The game's log. Every line goes to the subscribers (crash reporter, on-screen log,
 // tests) and is echoed to standard error unless echoing is turned off.
 class Log {
-public:
+  public:
     using Subscriber = std::function<void(const LogLine&)>;
 
     static void Debug(std::string_view message);
@@ -39,7 +39,7 @@ public:
 
 // Collects every log line written while it lives; tests assert on its lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -51,7 +51,7 @@ public:
     bool Contains(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     int id_;
 };

@@ -8,7 +8,7 @@ namespace game {
 // sides. The `precision` argument is kept for callers that pass it (they pass PRECISION,
 // one passes 1); it does not change the tolerance, which is always 1 / PRECISION.
 class FloatHelper {
-public:
+  public:
     static constexpr double PRECISION = 1000.0;
 
     static constexpr bool AreEqual(double left, double right, double precision = PRECISION) {
@@ -29,7 +29,7 @@ public:
         return number1 > number2 && !AreEqual(number1, number2, precision);
     }
 
-private:
+  private:
     static constexpr double kTolerance = 1.0 / PRECISION;
 };
 

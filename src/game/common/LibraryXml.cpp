@@ -19,7 +19,8 @@ pugi::xml_document LibraryXml::ParseLibraryDocument(std::string_view text, std::
     return doc;
 }
 
-std::vector<pugi::xml_node> LibraryXml::FindAllElements(const pugi::xml_document& doc, const char* elementName) {
+std::vector<pugi::xml_node> LibraryXml::FindAllElements(const pugi::xml_document& doc,
+                                                        const char* elementName) {
     std::vector<pugi::xml_node> found;
     for (pugi::xml_node n = doc.first_child(); n;) {
         if (n.type() == pugi::node_element && std::string_view(n.name()) == elementName) found.push_back(n);
@@ -40,14 +41,15 @@ std::string LibraryXml::ReadRecordId(const pugi::xml_node& record, std::string_v
                                      std::size_t index) {
     if (!record.attribute("ID")) {
         const std::string label = std::string(record.name()) + " #" + std::to_string(index + 1);
-        throw DataError(std::string(fileName) + ": " + label + " attribute ID is missing", std::string(fileName),
-                        label, "attribute ID");
+        throw DataError(std::string(fileName) + ": " + label + " attribute ID is missing",
+                        std::string(fileName), label, "attribute ID");
     }
     return XmlExtensions::GetStringAttribute(record, "ID", "");
 }
 
-float LibraryXml::ReadCoordinate(const pugi::xml_node& vert, const char* attributeName, std::string_view fileName,
-                                 const std::string& recordLabel, std::size_t vertIndex) {
+float LibraryXml::ReadCoordinate(const pugi::xml_node& vert, const char* attributeName,
+                                 std::string_view fileName, const std::string& recordLabel,
+                                 std::size_t vertIndex) {
     const std::string field = "vert " + std::to_string(vertIndex + 1) + " attribute " + attributeName;
     const std::string text = vert.attribute(attributeName).value();
     const auto fail = [&](const std::string& what) {

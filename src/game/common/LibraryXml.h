@@ -20,16 +20,19 @@ class LibraryXml {
     static pugi::xml_document ParseLibraryDocument(std::string_view text, std::string_view fileName);
 
     // Every element named `elementName` in document order, wherever it stands.
-    static std::vector<pugi::xml_node> FindAllElements(const pugi::xml_document& doc, const char* elementName);
+    static std::vector<pugi::xml_node> FindAllElements(const pugi::xml_document& doc,
+                                                       const char* elementName);
 
     // A record's `ID`; a record without one cannot be referred to and is a data error.
     // `index` is the record's place among its kind (0-based; 1-based in the message).
-    static std::string ReadRecordId(const pugi::xml_node& record, std::string_view fileName, std::size_t index);
+    static std::string ReadRecordId(const pugi::xml_node& record, std::string_view fileName,
+                                    std::size_t index);
 
     // One coordinate of a `vert`: present and a finite number, or an error naming the file,
     // the record, the vert (1-based) and the attribute.
-    static float ReadCoordinate(const pugi::xml_node& vert, const char* attributeName, std::string_view fileName,
-                                const std::string& recordLabel, std::size_t vertIndex);
+    static float ReadCoordinate(const pugi::xml_node& vert, const char* attributeName,
+                                std::string_view fileName, const std::string& recordLabel,
+                                std::size_t vertIndex);
 
     // The `vert` children of a record, in document order, as read from the file (no flip).
     static std::vector<eng::Vector2> ReadVerts(const pugi::xml_node& record, std::string_view fileName,

@@ -4,7 +4,9 @@
 
 namespace game {
 
-float Vector2Extensions::Distance(Vector2 a, Vector2 b) { return std::sqrt(SqrDistance(a, b)); }
+float Vector2Extensions::Distance(Vector2 a, Vector2 b) {
+    return std::sqrt(SqrDistance(a, b));
+}
 
 float Vector2Extensions::SqrDistance(Vector2 a, Vector2 b) {
     const float dx = a.x - b.x;

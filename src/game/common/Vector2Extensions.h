@@ -10,7 +10,7 @@ using eng::Vector2;
 using eng::Vector3;
 
 class Vector2Extensions {
-public:
+  public:
     static float Distance(Vector2 a, Vector2 b);
     static float SqrDistance(Vector2 a, Vector2 b);
     // Each coordinate equal within tolerance; differences taken in double precision.
@@ -23,7 +23,7 @@ public:
 };
 
 class Vector3Extensions {
-public:
+  public:
     static Vector2 ToVector2(Vector3 v) { return {v.x, v.y}; }
     static bool Vec3Equals(Vector3 v1, Vector3 v2, double precision = FloatHelper::PRECISION);
 };

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "game/fractions/FractionException.h"
 #include "game/common/FloatHelper.h"
+#include "game/fractions/FractionException.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/common/ISplitteableComponent.h"
-#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionHolder.h"
 #include "game/fractions/FractionHolderDef.h"
 #include "game/fractions/IFractionInitializer.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 
 namespace game {
 

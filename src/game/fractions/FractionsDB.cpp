@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/scene/Resources.h"
-#include "game/common/FloatHelper.h"
 #include "game/common/DataError.h"
+#include "game/common/FloatHelper.h"
 #include "game/common/LibraryXml.h"
 #include "game/common/XmlExtensions.h"
 
@@ -32,8 +32,8 @@ class LoadError {
     [[noreturn]] void Throw(const std::string& detail, const std::string& field) const {
         throw DataError(fileName + ": " + detail, fileName, "", field);
     }
-    [[noreturn]] void ThrowInTemplate(std::string_view id, const std::string& detail, const std::string& field,
-                                      const std::string& value = {}) const {
+    [[noreturn]] void ThrowInTemplate(std::string_view id, const std::string& detail,
+                                      const std::string& field, const std::string& value = {}) const {
         const std::string record = TemplateRecord(id);
         throw DataError(fileName + ": " + record + ": " + detail, fileName, record, field, value);
     }
@@ -51,8 +51,8 @@ std::int32_t ReadTerm(const pugi::xml_node& fraction, const char* attributeName,
     try {
         return XmlExtensions::GetIntAttribute(fraction, attributeName, 0);
     } catch (const DataError&) {
-        error.ThrowInTemplate(templateId, where + " is not a whole number: \"" + attribute.value() + "\"", where,
-                              attribute.value());
+        error.ThrowInTemplate(templateId, where + " is not a whole number: \"" + attribute.value() + "\"",
+                              where, attribute.value());
     }
 }
 

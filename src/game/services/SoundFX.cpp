@@ -35,9 +35,9 @@ std::string OwnerText(const eng::Ref<eng::AudioSource>& source) {
 void SoundFX::InitIfNeeded() {
     if (initialized) return;
     if (soundFXPrefab.empty()) {
-        throw DataError("soundFXPrefab isn't defined for soundFX hooked on game object: " + OwnerText(audioSource),
-                        "", audioSource ? "GameObject '" + audioSource->gameObject().name + "'" : "",
-                        "soundFXPrefab");
+        throw DataError(
+            "soundFXPrefab isn't defined for soundFX hooked on game object: " + OwnerText(audioSource), "",
+            audioSource ? "GameObject '" + audioSource->gameObject().name + "'" : "", "soundFXPrefab");
     }
     const auto definition = soundFXPrefab.Load();
     // Built apart from any scene: only the definition's values are wanted.

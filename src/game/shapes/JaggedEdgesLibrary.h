@@ -53,7 +53,6 @@ class JaggedEdgesLibrary {
 
   private:
     std::map<std::string, std::vector<Vector2>, std::less<>> jaggedEdgesByID;
-
 };
 
 }  // namespace game

@@ -5,8 +5,8 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/shapes/EdgesJagger.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/shapes/Triangulator.h"
 #include "game/shapes/VerticeHelper.h"
 

@@ -9,11 +9,11 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/scene/Template.h"
-#include "game/shapes/IPolygonRendererInitializer.h"
 #include "game/common/EventHandlers.h"
 #include "game/common/ISliceableComponent.h"
 #include "game/common/UnitArea.h"
 #include "game/shapes/ContourLines.h"
+#include "game/shapes/IPolygonRendererInitializer.h"
 #include "game/shapes/PolygonRenderer.h"
 #include "game/shapes/VertShape.h"
 

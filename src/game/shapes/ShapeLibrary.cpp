@@ -4,8 +4,8 @@
 
 #include "engine/scene/Resources.h"
 #include "game/common/DataError.h"
-#include "game/shapes/VerticeHelper.h"
 #include "game/common/LibraryXml.h"
+#include "game/shapes/VerticeHelper.h"
 
 namespace game {
 

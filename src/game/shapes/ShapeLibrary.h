@@ -50,7 +50,6 @@ class ShapeLibrary {
 
   private:
     std::map<std::string, ShapeDef, std::less<>> library;
-
 };
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
-#include "game/slicing/EdgeSnapPoints.h"
 #include "game/common/SerializableLine.h"
+#include "game/slicing/EdgeSnapPoints.h"
 
 namespace game {
 

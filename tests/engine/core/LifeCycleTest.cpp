@@ -122,7 +122,8 @@ TEST_F(LifeCycleTest, LowerStartOrderStartsFirstWithinTheFrameWhateverItsPlaceIn
         if (e.starts_with("Start:")) starts.push_back(e);
     }
     // Ties keep creation order.
-    EXPECT_EQ(starts, (std::vector<std::string>{"Start:early", "Start:parent", "Start:child", "Start:other"}));
+    EXPECT_EQ(starts,
+              (std::vector<std::string>{"Start:early", "Start:parent", "Start:child", "Start:other"}));
 }
 
 TEST_F(LifeCycleTest, RefReadsAbsentOnceItsTargetIsDestroyed) {

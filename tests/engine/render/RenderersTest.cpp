@@ -141,7 +141,8 @@ TEST_F(RenderersTest, OneDrawingShownAtManySizesInOneFrameDrawsThemAll) {
         auto* r = GameObject::Create("Ball")->AddComponent<eng::SpriteRenderer>();
         r->sprite = ball;
         r->transform().localPosition = {-7.0f + 2.2f * static_cast<float>(i), 0, 0};
-        r->transform().localScale = {0.3f + 0.25f * static_cast<float>(i), 0.3f + 0.25f * static_cast<float>(i), 1};
+        r->transform().localScale = {0.3f + 0.25f * static_cast<float>(i),
+                                     0.3f + 0.25f * static_cast<float>(i), 1};
     }
     Draw();
     Draw();

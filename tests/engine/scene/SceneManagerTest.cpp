@@ -33,12 +33,14 @@ class Loader : public eng::Behaviour {
 
 // Asks for another scene as soon as it wakes (a level that redirects to a menu).
 class LoadOnAwake : public eng::Behaviour {
-public:
+  public:
     std::string scene;
     void Awake() override { eng::SceneManager::LoadScene(scene); }
 };
 
-ICEFALL_REFLECT(LoadOnAwake, eng::Behaviour) { type.Field("scene", &LoadOnAwake::scene); }
+ICEFALL_REFLECT(LoadOnAwake, eng::Behaviour) {
+    type.Field("scene", &LoadOnAwake::scene);
+}
 
 TEST_F(SceneManagerTest, LoadAskedForByACallbackOfALoadWaitsForTheFramesEnd) {
     WriteScene("Redirect", R"({"objects": [{"name": "redirect", "components": [

@@ -72,7 +72,7 @@ TEST_F(InputFieldTest, ATapFocusesTypingShowsAndBackspaceTakesWholeCharacters) {
     runtime_->RunFrames(1);
 
     eng::InputSystem& input = eng::InputSystem::Of(*runtime_);  // as the app installs it
-    ui_->TypeText("x");  // not focused: ignored
+    ui_->TypeText("x");                                         // not focused: ignored
     EXPECT_EQ(field->text(), "");
     Tap(Screen({0, 0}));
     ASSERT_TRUE(field->isFocused());

@@ -14,9 +14,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionRender.h"
 #include "game/services/TransformExtensions.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/shapes/VerticeHelper.h"
 
 namespace blockstest {

@@ -17,10 +17,10 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/blocks/IceLavaCollisionBehaviour.h"
-#include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/fractions/FractionRender.h"
 #include "game/input/MouseInputManager.h"
+#include "game/shapes/PolygonRendererBehaviour.h"
 
 namespace iceandlavatest {
 

@@ -28,8 +28,8 @@ TEST(DataErrorTest, BadCataloguesNameTheFileTheRecordAndTheField) {
         {"shape coordinate not a number",
          shapes(R"(<r><VertShape ID="Hex"><vert x="0" y="0"/><vert x="0.5.1" y="1"/></VertShape></r>)"),
          "Xml/shapes.xml", "VertShape 'Hex'", "vert 2 attribute x", "0.5.1"},
-        {"shape coordinate missing", shapes(R"(<VertShape ID="Hex"><vert x="0"/></VertShape>)"), "Xml/shapes.xml",
-         "VertShape 'Hex'", "vert 1 attribute y", ""},
+        {"shape coordinate missing", shapes(R"(<VertShape ID="Hex"><vert x="0"/></VertShape>)"),
+         "Xml/shapes.xml", "VertShape 'Hex'", "vert 1 attribute y", ""},
         {"shape without an ID", shapes(R"(<r><VertShape ID="A"/><VertShape/></r>)"), "Xml/shapes.xml",
          "VertShape #2", "attribute ID", ""},
         {"shape ID twice", shapes(R"(<r><VertShape ID="A"/><VertShape ID="A"/></r>)"), "Xml/shapes.xml",
@@ -44,8 +44,8 @@ TEST(DataErrorTest, BadCataloguesNameTheFileTheRecordAndTheField) {
          edges(R"(<r><JaggedEdges ID="p"><vert x="0" y="0"/><vert x="1" y="0"/></JaggedEdges>
                  <JaggedEdges ID="p"/></r>)"),
          "Xml/jagged_edges.xml", "JaggedEdges 'p'", "attribute ID", ""},
-        {"unknown profile", [] { JaggedEdgesLibrary().GetJaggedEdgesValue("rough", 0); }, "Xml/jagged_edges.xml",
-         "JaggedEdges 'rough'", "ID", ""},
+        {"unknown profile", [] { JaggedEdgesLibrary().GetJaggedEdgesValue("rough", 0); },
+         "Xml/jagged_edges.xml", "JaggedEdges 'rough'", "ID", ""},
         {"fraction numerator not whole",
          fractions(R"(<FractionObjectTemplate ID="q"><PrettyFractions><Fraction num="1.5" den="4"/>
                       </PrettyFractions></FractionObjectTemplate>)"),

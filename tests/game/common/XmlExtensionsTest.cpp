@@ -8,8 +8,8 @@
 
 namespace {
 
-using game::XmlExtensions;
 using game::DataError;
+using game::XmlExtensions;
 
 // A <v> element with attribute a="text".
 pugi::xml_document Element(const std::string& text) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shapes/BlockFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -17,6 +16,7 @@
 #include "game/fractions/FractionException.h"
 #include "game/fractions/FractionRender.h"
 #include "game/services/TransformExtensions.h"
+#include "game/shapes/BlockFixture.h"
 #include "game/shapes/VerticeHelper.h"
 
 namespace blockstest {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "FractionTestHelpers.h"
+#include "game/common/FloatHelper.h"
 #include "game/fractions/FractionException.h"
 #include "game/fractions/FractionHolderDef.h"
 #include "game/fractions/FractionsDB.h"
-#include "game/common/FloatHelper.h"
 
 namespace game {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "support/TempAssetRoot.h"
 #include "engine/scene/Resources.h"
 #include "game/common/DataError.h"
+#include "support/TempAssetRoot.h"
 
 namespace {
 
-using game::JaggedEdgesLibrary;
 using game::DataError;
+using game::JaggedEdgesLibrary;
 
 const char* const kTeeth = R"(<JaggedEdgesLibrary>
   <JaggedEdges ID="teeth"><vert x="0" y="0"/><vert x="0.1" y="0.05"/><vert x="0.2" y="0"/></JaggedEdges>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TempAssetRoot.h"
 #include "engine/scene/Resources.h"
 #include "game/common/DataError.h"
+#include "support/TempAssetRoot.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/common/SerializableLine.h"
 #include "game/shapes/VertShape.h"
 #include "game/slicing/ConverterToSnapPoints.h"
-#include "game/common/SerializableLine.h"
 #include "game/slicing/SliceableBehaviourStrategies.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadContext.h"
+#include "game/common/SerializableLine.h"
 #include "game/shapes/VertShape.h"
 #include "game/slicing/ConverterToSnapPoints.h"
-#include "game/common/SerializableLine.h"
 #include "game/slicing/UnsliceableArea.h"
 
 namespace game {

@@ -41,7 +41,8 @@ void PresliceLineRenderer::ReGenerate(eng::GameObject* parent) {
 eng::GameObject* PresliceLineRenderer::GenerateOneLine(eng::GameObject& parent,
                                                        const SerializableLine& line) {
     if (preSliceLinePrefab.empty()) {
-        throw DataError("Block '" + parent.name + "' has pre-slicing lines but no template to draw them (preSliceLinePrefab)",
+        throw DataError("Block '" + parent.name +
+                            "' has pre-slicing lines but no template to draw them (preSliceLinePrefab)",
                         "", "GameObject '" + parent.name + "'", "preSliceLinePrefab");
     }
     eng::GameObject* go = eng::Instantiate(preSliceLinePrefab, &parent.transform());

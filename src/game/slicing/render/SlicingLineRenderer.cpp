@@ -7,8 +7,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
-#include "game/slicing/render/SliceLineInfo.h"
 #include "game/common/DataError.h"
+#include "game/slicing/render/SliceLineInfo.h"
 
 namespace game {
 
@@ -33,8 +33,9 @@ eng::GameObject* FindChild(const eng::GameObject& parent, const char* childName)
 eng::GameObject* InstantiateChild(eng::GameObject& block, const eng::TemplateAsset& prefab,
                                   const char* childName, const char* prefabField) {
     if (prefab.empty()) {
-        throw DataError("Block '" + block.name + "' has no template for its " + childName + " (" + prefabField + ")",
-                        "", "GameObject '" + block.name + "'", prefabField);
+        throw DataError(
+            "Block '" + block.name + "' has no template for its " + childName + " (" + prefabField + ")", "",
+            "GameObject '" + block.name + "'", prefabField);
     }
     eng::GameObject* go = eng::Instantiate(prefab, &block.transform());
     go->name = childName;

@@ -5,8 +5,8 @@
 
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Instantiate.h"
-#include "game/slicing/render/PresliceLineRenderer.h"
 #include "game/common/DataError.h"
+#include "game/slicing/render/PresliceLineRenderer.h"
 #include "game/slicing/render/SlicingRenderFixture.h"
 
 namespace slicingrendertest {

@@ -8,8 +8,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneBuilder.h"
-#include "game/slicing/render/SliceLineInfo.h"
 #include "game/common/DataError.h"
+#include "game/slicing/render/SliceLineInfo.h"
 #include "game/slicing/render/SlicingRenderFixture.h"
 
 namespace slicingrendertest {
