@@ -11,9 +11,9 @@ namespace game {
 //
 // Each reader returns `defaultValue` when the attribute is absent; a present attribute
 // whose text is not a value of the asked type throws DataError naming the element (its
-// record), the attribute (its field) and the text (its value). Numbers are read the invariant way whatever
-// the device's locale: a point as decimal separator, an optional sign and exponent, surrounding whitespace
-// ignored.
+// record), the attribute (its field) and the text (its value). Numbers are read the
+// invariant way whatever the device's locale: a point as decimal separator, an optional
+// sign and exponent, surrounding whitespace ignored.
 class XmlExtensions {
   public:
     static std::string GetStringAttribute(const pugi::xml_node& node, std::string_view attributeName,
