@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/common/DataError.h"
+#include "game/fractions/FractionTestHelpers.h"
 #include "game/fractions/FractionsDB.h"
 #include "game/shapes/JaggedEdgesLibrary.h"
 #include "game/shapes/ShapeLibrary.h"
@@ -14,6 +15,8 @@
 
 namespace game {
 namespace {
+
+using testing::MessageOf;
 
 // A catalogue whose loads are counted and which fails while `broken` is set.
 struct Catalogue {
@@ -28,21 +31,13 @@ Catalogue LoadCatalogue() {
     return Catalogue{loads};
 }
 
-std::string ErrorOf(const std::function<void()>& get) {
-    try {
-        get();
-    } catch (const DataError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 TEST(LazyLibraryTest, AFailedLoadKeepsNothingSoEveryCallMeetsTheErrorUntilTheSourceIsMended) {
     loads = 0;
     broken = true;
     LazyLibrary<Catalogue> library(&LoadCatalogue);
-    EXPECT_EQ(ErrorOf([&] { library.Get(); }), "Xml/catalogue.xml: broken");
-    EXPECT_EQ(ErrorOf([&] { library.Get(); }), "Xml/catalogue.xml: broken") << "the same error again";
+    EXPECT_EQ(MessageOf<DataError>([&] { library.Get(); }), "Xml/catalogue.xml: broken");
+    EXPECT_EQ(MessageOf<DataError>([&] { library.Get(); }), "Xml/catalogue.xml: broken")
+        << "the same error again";
     EXPECT_FALSE(library.IsLoaded());
     EXPECT_EQ(loads, 2) << "each call tries the whole load again";
 
@@ -90,9 +85,10 @@ TEST(LazyLibraryTest, TheGamesCataloguesLoadWholeOrNotAtAll) {
         testsupport::TempAssetRoot assets;
         c.reset();
         assets.Write(c.file, c.broken);
-        const std::string first = ErrorOf([&] { c.holdsGoodRecord(); });
+        const std::string first = MessageOf<DataError>([&] { c.holdsGoodRecord(); });
         EXPECT_NE(first.find(c.file), std::string::npos) << first;
-        EXPECT_EQ(ErrorOf([&] { c.holdsGoodRecord(); }), first) << "no half catalogue the second time";
+        EXPECT_EQ(MessageOf<DataError>([&] { c.holdsGoodRecord(); }), first)
+            << "no half catalogue the second time";
 
         assets.Write(c.file, c.mended);
         EXPECT_TRUE(c.holdsGoodRecord());
