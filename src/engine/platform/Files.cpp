@@ -33,6 +33,32 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Creates the temporary for writing, never through a symbolic link and never into an entry
+// it did not create: a link planted at its path would redirect the write. A leftover from a
+// crash (or a planted link) is unlinked, which removes the entry itself and never what a link
+// points to, and creation is tried once more, so a crash never blocks saving for ever.
+int CreateTemporary(const std::filesystem::path& temp) {
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), FLAGS, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), FLAGS, 0644);
+    return fd;  // on failure errno says why (EISDIR for a folder in the way)
+}
+
+// The rename is durable only once the folder is flushed. "" when flushed; EINVAL means the
+// file system cannot flush folders, and the rename is then as durable as it gets there.
+std::string FlushFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    const auto failed = [&] {
+        return "Replaced " + file.string() + " but cannot flush its folder " + folder.string() + ": " +
+               std::strerror(errno) + " (the new content may not survive a power cut)";
+    };
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return failed();
+    std::string error;
+    if (::fsync(dir) != 0 && errno != EINVAL) error = failed();
+    ::close(dir);
+    return error;
+}
+
 }  // namespace
 
 std::string Files::ReadAllText(const std::filesystem::path& file) {
@@ -47,9 +73,9 @@ std::string Files::ReadAllText(const std::filesystem::path& file) {
 std::string Files::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     // One writer per file: a fixed temporary name, so a write cut short leaves one leftover
-    // that the next write replaces.
+    // that the next write removes.
     const std::filesystem::path temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = CreateTemporary(temp);
     if (fd < 0) return Errno("Cannot create", temp);
     if (!WriteAll(fd, bytes)) {
         const std::string error = Errno("Cannot write", temp);
@@ -73,13 +99,7 @@ std::string Files::ReplaceAtomically(const std::filesystem::path& file, std::str
         ::unlink(temp.c_str());
         return error;
     }
-    // The rename itself is durable only once the folder is flushed.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    return FlushFolder(folder, file);
 }
 
 void Files::WriteAllText(const std::filesystem::path& file, std::string_view text) {

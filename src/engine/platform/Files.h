@@ -15,9 +15,11 @@ class Files {
     // Replaces the whole file with `text`, all or nothing (see ReplaceAtomically), creating
     // missing folders. std::runtime_error naming the file and the cause on failure.
     static void WriteAllText(const std::filesystem::path& file, std::string_view text);
-    // Writes `bytes` to a temporary file beside `file`, flushes it to the disk, renames it
-    // over `file` and flushes the folder: after a crash or power cut the file holds either
-    // its old or its new content. Returns "" on success, else what went wrong.
+    // Writes `bytes` to a temporary file beside `file` ("<file>.tmp", created afresh and never
+    // through a symbolic link; a leftover one is removed first), flushes it to the disk,
+    // renames it over `file` and flushes the folder: after a crash or power cut the file
+    // holds either its old or its new content. Returns "" on success, else what went wrong.
+    // A failed folder flush is reported too, though `file` then already holds `bytes`.
     [[nodiscard]] static std::string ReplaceAtomically(const std::filesystem::path& file,
                                                        std::string_view bytes);
     static bool Exists(const std::filesystem::path& file);

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PersistentData.h"
@@ -19,7 +22,8 @@ namespace {
 
 using json = nlohmann::json;
 
-// "prefs.json.invalid-20261223-004512", numbered when that name is taken.
+// "prefs.json.invalid-20261223-004512", numbered when that name is taken by anything, a
+// dangling link included, so the rename never replaces an entry.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -27,7 +31,11 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::filesystem::path aside = file.string() + ".invalid-" + stamp;
-    for (int n = 2; Files::Exists(aside); ++n)
+    const auto taken = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    };
+    for (int n = 2; taken(aside); ++n)
         aside = file.string() + ".invalid-" + stamp + "-" + std::to_string(n);
     return aside;
 }
@@ -35,6 +43,70 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
 const json* Find(const json& values, std::string_view key) {
     auto it = values.find(key);
     return it == values.end() ? nullptr : &*it;
+}
+
+// A whole number that fits an int, else nothing. The parser keeps non-negative numbers
+// unsigned, so 18446744073709551615 must be read as unsigned, never through a signed get
+// that wraps it to -1.
+std::optional<int> AsInt(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+// A number with a fraction or exponent that stays finite as a float (1e39 does not), else
+// nothing.
+std::optional<float> AsFloat(const json& v) {
+    if (!v.is_number_float()) return std::nullopt;
+    const float f = static_cast<float>(v.get<double>());
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+// "" when `root` is a store this class could have written, else why not, naming the field.
+std::string WhyNotAStore(const json& root) {
+    const json* format = root.is_object() ? Find(root, "format") : nullptr;
+    if (!format || !format->is_string() || format->get_ref<const std::string&>() != PreferenceStore::FORMAT)
+        return "no \"format\": \"" + std::string(PreferenceStore::FORMAT) + "\"";
+    const json* version = Find(root, "version");
+    if (!version) return "\"version\" is missing";
+    const std::optional<int> v = AsInt(*version);
+    if (!v) return "\"version\" is " + QuoteJson(*version) + ", not a version number";
+    if (*v < PreferenceStore::FIRST_VERSION)
+        return "\"version\" is " + std::to_string(*v) + ", older than the first, " +
+               std::to_string(PreferenceStore::FIRST_VERSION);
+    if (*v > PreferenceStore::VERSION)
+        return "\"version\" is " + std::to_string(*v) + ", newer than " +
+               std::to_string(PreferenceStore::VERSION);
+    const json* values = Find(root, "values");
+    if (!values || !values->is_object()) return "\"values\" is not an object";
+    for (auto it = values->begin(); it != values->end(); ++it) {
+        const json& value = it.value();
+        if (value.is_string()) continue;
+        const std::string field = "\"values\"." + QuoteJson(it.key());
+        if (value.is_number_integer() && !AsInt(value))
+            return field + " is " + QuoteJson(value) + ", outside the range of an integer preference";
+        if (value.is_number_float() && !AsFloat(value))
+            return field + " is " + QuoteJson(value) + ", too large for a float preference";
+        if (!value.is_number()) return field + " is neither text nor a number";
+    }
+    return {};
+}
+
+// Parser messages quote the bad token whole, which may be megabytes long.
+std::string Clip(const std::string& text) {
+    constexpr std::size_t MAX_CHARS = 2 * MAX_QUOTED_CHARS;
+    if (text.size() <= MAX_CHARS) return text;
+    std::size_t end = MAX_CHARS;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;  // never cut a UTF-8 sequence in two
+    return text.substr(0, end) + "...";
 }
 
 }  // namespace
@@ -51,6 +123,13 @@ void PreferenceStore::EnsureLoaded() {
         if (ec) unreadable_ = "Cannot look for " + file_.string() + ": " + ec.message();
         return;
     }
+    // Refused before it is read into memory. A folder has no size here and fails below, as
+    // a file that cannot be read.
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!ec && size > MAX_JSON_DOCUMENT_BYTES) {
+        SetAside("larger than " + std::to_string(MAX_JSON_DOCUMENT_BYTES) + " bytes");
+        return;
+    }
     std::string text;
     try {
         text = Files::ReadAllText(file_);
@@ -60,36 +139,27 @@ void PreferenceStore::EnsureLoaded() {
                    e.what());
         return;
     }
-    json root;
+    JsonParseResult parsed = ParseJsonDocument(text);
+    if (!parsed.ok()) {
+        SetAside("not JSON: " + parsed.error);
+        return;
+    }
+    std::string why;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        SetAside(std::string("not JSON (") + e.what() + ")");
+        why = WhyNotAStore(parsed.value);
+    } catch (const json::exception& e) {
+        // Every check above looks before it reads; this is the backstop for the load path.
+        why = std::string("unexpected content (") + e.what() + ")";
+    }
+    if (!why.empty()) {
+        SetAside(why);
         return;
     }
-    if (!root.is_object() || root.value("format", "") != FORMAT) {
-        SetAside("no \"format\": \"" + std::string(FORMAT) + "\"");
-        return;
-    }
-    if (!root.contains("version") || !root["version"].is_number_integer() ||
-        root["version"].get<int>() > VERSION) {
-        SetAside("\"version\" is missing or newer than " + std::to_string(VERSION));
-        return;
-    }
-    if (!root.contains("values") || !root["values"].is_object()) {
-        SetAside("\"values\" is not an object");
-        return;
-    }
-    for (const auto& [key, value] : root["values"].items()) {
-        if (!value.is_string() && !value.is_number()) {
-            SetAside("\"values\".\"" + key + "\" is neither text nor a number");
-            return;
-        }
-    }
-    values_ = std::move(root["values"]);
+    values_ = std::move(parsed.value["values"]);
 }
 
-void PreferenceStore::SetAside(const std::string& why) {
+void PreferenceStore::SetAside(const std::string& reason) {
+    const std::string why = Clip(reason);
     const std::filesystem::path aside = AsideName(file_);
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
@@ -112,15 +182,13 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 int PreferenceStore::GetInt(std::string_view key, int fallback) {
     EnsureLoaded();
     const json* v = Find(values_, key);
-    if (!v || !v->is_number_integer()) return fallback;
-    const auto i = v->get<long long>();
-    return i < INT32_MIN || i > INT32_MAX ? fallback : static_cast<int>(i);
+    return v ? AsInt(*v).value_or(fallback) : fallback;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float fallback) {
     EnsureLoaded();
     const json* v = Find(values_, key);
-    return v && v->is_number_float() ? v->get<float>() : fallback;
+    return v ? AsFloat(*v).value_or(fallback) : fallback;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {

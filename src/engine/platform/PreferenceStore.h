@@ -17,12 +17,23 @@ struct [[nodiscard]] SaveResult {
 
 // Key-value store of strings, integers and floats kept in one JSON file. Values live in
 // memory; Save writes them all at once, atomically (temporary file, flush, rename), so the
-// file always holds one whole earlier save. Read lazily on first use. A file that is not a
-// valid store is renamed aside with a warning (never overwritten unread) and the store
-// starts empty; a file that cannot be read at all is left alone and saves are refused.
+// file always holds one whole earlier save. Read lazily on first use.
+//
+// Every value reads back as what was written, or the file is not a valid store. Not valid:
+// text that is not one JSON document (bad syntax, a number beyond a double such as 1e400,
+// more than 16 MB, nested deeper than 64); no "format": FORMAT; a "version" that is not a
+// whole number from FIRST_VERSION to VERSION; "values" not an object; a value that is not
+// text, an integer that fits an int, or a float that stays finite as a float
+// (18446744073709551615 and 1e39 are not). Such a file is renamed aside whole as
+// "<file>.invalid-<date>-<time>", with a warning naming the file and the field, and the store
+// starts empty. The whole file rather than the one bad key: a key dropped on load would be
+// gone from the file at the next save, while the file kept aside holds every byte the player
+// had; it is never overwritten or deleted. A file that cannot be read at all (a folder, no
+// permission) is left alone and saves are refused.
 class PreferenceStore {
   public:
     static constexpr const char* FORMAT = "icefall-preferences";
+    static constexpr int FIRST_VERSION = 1;
     static constexpr int VERSION = 1;
 
     explicit PreferenceStore(std::filesystem::path file);
