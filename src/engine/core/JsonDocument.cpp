@@ -8,6 +8,9 @@ using json = nlohmann::json;
 // Thrown from the parser callback to stop at the first level too deep; caught below.
 struct TooDeep {};
 
+// A parser message keeps its position and reason and at most this much of the bad token.
+constexpr std::size_t MAX_ERROR_CHARS = 2 * MAX_QUOTED_CHARS + 200;
+
 // Writes a value into `out` until `budget` characters are spent. Depth is bounded by the
 // parser for parsed documents; the explicit limit keeps hand-built values safe too.
 void QuoteInto(const json& v, std::string& out, std::size_t budget, int depth) {
@@ -74,6 +77,14 @@ JsonParseResult ParseJsonDocument(std::string_view text, bool allowComments) {
         // out_of_range for numbers beyond a double (1e400), and anything else the parser raises.
         result.value = nullptr;
         result.error = std::string("invalid JSON: ") + e.what();
+    }
+    // nlohmann quotes the whole offending token, which may be a megabyte-long string.
+    if (result.error.size() > MAX_ERROR_CHARS) {
+        std::size_t cut = MAX_ERROR_CHARS;
+        while (cut > 0 && (static_cast<unsigned char>(result.error[cut]) & 0xC0) == 0x80)
+            --cut;  // never split a UTF-8 sequence
+        result.error.resize(cut);
+        result.error += "...";
     }
     return result;
 }

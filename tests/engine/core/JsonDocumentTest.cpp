@@ -8,7 +8,8 @@ namespace eng {
 namespace {
 
 std::string Nested(int depth) {
-    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 TEST(JsonDocumentTest, BadTextComesBackAsAnErrorNeverAnException) {
@@ -25,13 +26,15 @@ TEST(JsonDocumentTest, BadTextComesBackAsAnErrorNeverAnException) {
         {Nested(MAX_JSON_DEPTH + 1), "nested deeper than 64 levels"},
         {Nested(100000), "nested deeper than 64 levels"},
         {"// note\n{}", "invalid JSON"},
+        {"[\"" + std::string(100000, 'x'), "invalid JSON near byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         JsonParseResult r;
         EXPECT_NO_THROW(r = ParseJsonDocument(c.text));
         EXPECT_FALSE(r.ok());
-        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error.substr(0, 300);
+        EXPECT_LE(r.error.size(), 2 * MAX_QUOTED_CHARS + 203);
     }
 }
 
@@ -63,7 +66,8 @@ TEST(JsonDocumentTest, QuotesAreBoundedWhateverTheValue) {
         EXPECT_LE(q.size(), MAX_QUOTED_CHARS + 3);
         EXPECT_NE(q.find("..."), std::string::npos) << q;
     }
-    EXPECT_EQ(QuoteJson(nlohmann::json::parse(R"({"x": [1, 2.5], "s": "a\"b"})")), R"({"s": "a\"b", "x": [1, 2.5]})");
+    EXPECT_EQ(QuoteJson(nlohmann::json::parse(R"({"x": [1, 2.5], "s": "a\"b"})")),
+              R"({"s": "a\"b", "x": [1, 2.5]})");
 }
 
 }  // namespace
