@@ -7,7 +7,39 @@
 
 namespace game {
 
+void LibraryXml::CheckDocumentSize(std::string_view text, std::string_view fileName) {
+    if (text.size() <= MAX_FILE_BYTES) return;
+    throw DataError(std::string(fileName) + ": the file is " + std::to_string(text.size()) +
+                        " bytes; an XML file the game reads is at most " + std::to_string(MAX_FILE_BYTES),
+                    std::string(fileName), "", "file size", std::to_string(text.size()));
+}
+
+void LibraryXml::CheckNesting(const pugi::xml_document& doc, std::string_view fileName) {
+    // Pre-order walk without recursion, keeping the depth of the current element.
+    int depth = 0;
+    for (pugi::xml_node n = doc.first_child(); n;) {
+        if (n.type() == pugi::node_element && depth + 1 > MAX_NESTING) {
+            const std::string where =
+                "<" + DataError::Excerpt(n.name()) + "> at depth " + std::to_string(depth + 1);
+            throw DataError(std::string(fileName) + ": elements are nested deeper than " +
+                                std::to_string(MAX_NESTING) + " levels (" + where + ")",
+                            std::string(fileName), "", "nesting", where);
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+}
+
 pugi::xml_document LibraryXml::ParseLibraryDocument(std::string_view text, std::string_view fileName) {
+    CheckDocumentSize(text, fileName);
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result) {
@@ -16,6 +48,7 @@ pugi::xml_document LibraryXml::ParseLibraryDocument(std::string_view text, std::
             std::string(fileName) + ": not well-formed XML at " + where + ": " + result.description(),
             std::string(fileName), "", where);
     }
+    CheckNesting(doc, fileName);
     return doc;
 }
 
@@ -40,7 +73,7 @@ std::vector<pugi::xml_node> LibraryXml::FindAllElements(const pugi::xml_document
 std::string LibraryXml::ReadRecordId(const pugi::xml_node& record, std::string_view fileName,
                                      std::size_t index) {
     if (!record.attribute("ID")) {
-        const std::string label = std::string(record.name()) + " #" + std::to_string(index + 1);
+        const std::string label = DataError::Excerpt(record.name()) + " #" + std::to_string(index + 1);
         throw DataError(std::string(fileName) + ": " + label + " attribute ID is missing",
                         std::string(fileName), label, "attribute ID");
     }
@@ -61,9 +94,13 @@ float LibraryXml::ReadCoordinate(const pugi::xml_node& vert, const char* attribu
     try {
         value = XmlExtensions::GetFloatAttribute(vert, attributeName, 0.0f);
     } catch (const DataError& e) {
-        fail("is not a number: '" + e.value() + "'");
+        fail("is not a number: '" + DataError::Excerpt(text) + "'");
     }
-    if (!std::isfinite(value)) fail("is not a finite number: '" + text + "'");
+    if (!std::isfinite(value)) fail("is not a finite number: '" + DataError::Excerpt(text) + "'");
+    if (std::fabs(value) > MAX_COORDINATE) {
+        fail("is out of range: '" + DataError::Excerpt(text) + "' (at most " +
+             std::to_string(static_cast<long>(MAX_COORDINATE)) + " either way)");
+    }
     return value;
 }
 

@@ -34,9 +34,10 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view a
 [[noreturn]] void ThrowFormat(const pugi::xml_node& node, std::string_view attributeName,
                               std::string_view value, std::string_view expected) {
     // The reader does not know the file: callers that do catch this and name it.
-    throw DataError("Attribute '" + std::string(attributeName) + "' of element <" + node.name() +
-                        "> is not " + std::string(expected) + ": '" + std::string(value) + "'",
-                    "", node.name(), std::string(attributeName), std::string(value));
+    throw DataError("Attribute '" + DataError::Excerpt(attributeName) + "' of element <" +
+                        DataError::Excerpt(node.name()) + "> is not " + std::string(expected) + ": '" +
+                        DataError::Excerpt(value) + "'",
+                    "", DataError::Excerpt(node.name()), DataError::Excerpt(attributeName), value);
 }
 
 // from_chars reads no leading '+' and no whitespace; both are accepted in our files.

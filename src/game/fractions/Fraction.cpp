@@ -21,6 +21,12 @@ constexpr const char* kSubtractLarger = "Fraction must be smaller than this obje
 constexpr const char* kNotReducible =
     "Internal error: we tried to reduce a fraction that is not reduceable with GCD";
 constexpr const char* kTooSmall = "Splitting an object into a fraction that is too small";
+const std::string kTermsTooLarge = "Fraction terms do not fit 32 bits: ";
+
+bool FitsTerm(std::int64_t term) {
+    return term >= std::numeric_limits<std::int32_t>::min() &&
+           term <= std::numeric_limits<std::int32_t>::max();
+}
 
 // The shortest decimal that reads back to the same double ("1.0000000000000002", "1.5").
 std::string ShortestDecimal(double value) {
@@ -156,10 +162,17 @@ Fraction Fraction::CreateReducedFraction(std::int32_t numerator, std::int32_t de
 Fraction Fraction::Reduced(std::int64_t numerator, std::int64_t denominator) const {
     if (numerator == 0 || denominator == 0) throw FractionException(kNotReducible);
     const std::int64_t g = Gcd64(numerator, denominator);
-    // The sign of the numerator is dropped; the divisions are exact. Once reduced, the terms
-    // of any value the game makes fit 32 bits.
-    const auto n = static_cast<std::int32_t>(std::llabs(numerator / g));
-    const auto d = static_cast<std::int32_t>(denominator / g);
+    // The sign of the numerator is dropped; the divisions are exact. Values written in data
+    // keep their reduced sums and differences within 32 bits (FractionData::MAX_TERM); a
+    // chain of exact results that outgrows them is refused rather than wrapped.
+    const std::int64_t reducedNumerator = std::llabs(numerator / g);
+    const std::int64_t reducedDenominator = denominator / g;
+    if (!FitsTerm(reducedNumerator) || !FitsTerm(reducedDenominator)) {
+        throw FractionException(kTermsTooLarge + std::to_string(reducedNumerator) + "/" +
+                                std::to_string(reducedDenominator));
+    }
+    const auto n = static_cast<std::int32_t>(reducedNumerator);
+    const auto d = static_cast<std::int32_t>(reducedDenominator);
     return CreateUnprettyFraction(n, d, acceptableValues, replaceFractionByUnits);
 }
 
@@ -184,7 +197,11 @@ const FractionDataPtr& Fraction::GetPrettyFraction(double fraction,
 }
 
 FractionDataPtr Fraction::GetFractionWithDenominator(double fraction, std::int32_t denominator) {
-    const auto numerator = static_cast<std::int32_t>(std::llround(fraction * denominator));
+    const double scaled = std::round(fraction * denominator);
+    if (!(std::fabs(scaled) <= std::numeric_limits<std::int32_t>::max())) {
+        throw FractionException(kTermsTooLarge + ShortestDecimal(scaled) + "/" + std::to_string(denominator));
+    }
+    const auto numerator = static_cast<std::int32_t>(scaled);
     return std::make_shared<const FractionData>(numerator, denominator);
 }
 

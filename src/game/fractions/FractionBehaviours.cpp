@@ -1,7 +1,11 @@
 #include "game/fractions/FractionBehaviours.h"
 
 #include "engine/core/Reflect.h"
+#include "game/common/DataError.h"
+#include "game/common/FloatHelper.h"
+#include "game/fractions/FractionException.h"
 #include "game/fractions/FractionRender.h"
+#include "game/fractions/FractionsDB.h"
 #include "game/shapes/VerticeHelper.h"
 
 namespace game {
@@ -61,7 +65,89 @@ ICEFALL_REFLECT(FractionBehaviours, eng::Behaviour) {
 }
 
 void FractionBehaviours::Awake() {
-    Init();
+    if (destroyed) return;
+    try {
+        Apply(CheckedHolder(MasterFractionHolderDef));
+    } catch (const DataError&) {
+        // The block holds no value: its display must not show the template's digits as one.
+        if (FractionRender* render = FindRender()) render->SetVisible(false);
+        throw;
+    }
+}
+
+void FractionBehaviours::SetNbSlicesValue(int value) {
+    if (value < 0) {
+        const std::string record = "GameObject '" + DataError::Excerpt(name()) + "'";
+        throw DataError(
+            record + ": FractionBehaviours.nbSlices must be 0 or more, not " + std::to_string(value), "",
+            record, "FractionBehaviours.nbSlices", std::to_string(value));
+    }
+    nbSlices = static_cast<std::uint32_t>(value);
+}
+
+FractionHolder FractionBehaviours::CheckedHolder(const FractionHolderDef& def) const {
+    const std::string record = "GameObject '" + DataError::Excerpt(name()) + "'";
+    const auto fail = [&](const std::string& field, const std::string& message, const std::string& value) {
+        throw DataError(message, "", record, "FractionBehaviours.MasterFractionHolderDef." + field, value);
+    };
+    const auto describe = [&](const std::string& field, const std::string& detail) {
+        return record + ": FractionBehaviours.MasterFractionHolderDef." + field + " " + detail;
+    };
+    const auto checkTerm = [&](const char* field, std::int32_t term, std::int32_t lowest) {
+        if (term >= lowest && term <= FractionData::MAX_TERM) return;
+        fail(field,
+             describe(field, "is " + std::to_string(term) + "; it must lie between " +
+                                 std::to_string(lowest) + " and " + std::to_string(FractionData::MAX_TERM)),
+             std::to_string(term));
+    };
+    // A zero denominator keeps the rule's own message.
+    if (def.den != 0) checkTerm("den", def.den, 1);
+    checkTerm("num", def.num, 0);
+
+    std::optional<FractionHolder> holder;
+    try {
+        holder.emplace(def);
+    } catch (const FractionException& e) {
+        fail(def.den == 0 ? "den" : "num", e.what(), std::to_string(def.num) + "/" + std::to_string(def.den));
+    } catch (const DataError& e) {
+        // An unknown template: the lookup names the catalogue it searched.
+        throw DataError(e.what(), e.fileName(), record,
+                        "FractionBehaviours.MasterFractionHolderDef.fractionTemplateID",
+                        std::string(def.GetFractionTemplateString()));
+    }
+    // The template may hold values no block can carry: a negative one sorts before 0, so
+    // the smallest piece a cut may leave becomes 0 and the display draws it without its sign.
+    for (const FractionDataPtr& value : *holder->GetFraction().AcceptableValues()) {
+        if (value->Numerator() >= 0 && value->Numerator() <= FractionData::MAX_TERM &&
+            value->Denominator() >= 1 && value->Denominator() <= FractionData::MAX_TERM)
+            continue;
+        const std::string templateRecord = FractionsDB::RecordOf(def.GetFractionTemplateString());
+        const std::string written =
+            std::to_string(value->Numerator()) + "/" + std::to_string(value->Denominator());
+        throw DataError(std::string(FractionsDB::FILE_NAME) + ": " + templateRecord + ": the value " +
+                            written + " cannot be carried by a block (" + record +
+                            "): a numerator lies between 0 and " + std::to_string(FractionData::MAX_TERM) +
+                            ", a denominator between 1 and " + std::to_string(FractionData::MAX_TERM),
+                        std::string(FractionsDB::FILE_NAME), templateRecord, "Fraction", written);
+    }
+    // A block of value 0 has no area: it could not be seen, touched or cut.
+    if (!FloatHelper::Higher(holder->GetFraction().Number(), 0.0)) {
+        const std::string written = std::to_string(def.num) + "/" + std::to_string(def.den);
+        fail("num",
+             describe("num", "gives the starting value " + written +
+                                 ", which is 0 once snapped to the "
+                                 "template's values; a block holds more than 0"),
+             written);
+    }
+    return std::move(*holder);
+}
+
+void FractionBehaviours::Apply(FractionHolder holder) {
+    if (destroyed) return;
+    masterFractionHolder.emplace(std::move(holder));
+    if (PolygonRendererBehaviour* poly = meshRender.get())
+        poly->Resize(masterFractionHolder->GetFraction().Number());
+    if (FractionRender* render = FindRender()) render->SetVisible(displayFraction);
 }
 
 void FractionBehaviours::OnDestroy() {
@@ -74,10 +160,7 @@ FractionRender* FractionBehaviours::FindRender() const {
 
 void FractionBehaviours::Init() {
     if (destroyed) return;
-    masterFractionHolder.emplace(MasterFractionHolderDef);
-    if (PolygonRendererBehaviour* poly = meshRender.get())
-        poly->Resize(masterFractionHolder->GetFraction().Number());
-    if (FractionRender* render = FindRender()) render->SetVisible(displayFraction);
+    Apply(FractionHolder(MasterFractionHolderDef));
 }
 
 std::optional<Fraction> FractionBehaviours::GetFraction() const {
@@ -97,8 +180,10 @@ void FractionBehaviours::UpdateFraction(const Fraction& fraction) {
 
 void FractionBehaviours::InitFraction(const FractionHolderDef& f) {
     if (destroyed) return;
+    // Checked before anything changes: a refused definition leaves the block as it was.
+    FractionHolder holder = CheckedHolder(f);
     MasterFractionHolderDef = f;
-    Init();
+    Apply(std::move(holder));
 }
 
 void FractionBehaviours::UseFixedFractionTextScale(float scale) {

@@ -46,9 +46,17 @@ class FractionBehaviours : public eng::Behaviour, public ISplitteableComponent, 
     bool Destroyed() const { return destroyed; }
     // The slice count as level data stores it (a clone copies it like any editor field).
     int NbSlicesValue() const { return static_cast<int>(nbSlices); }
-    void SetNbSlicesValue(int value) { nbSlices = static_cast<std::uint32_t>(value); }
+    // A negative count is refused (DataError), never wrapped to a huge one.
+    void SetNbSlicesValue(int value);
 
   private:
+    // Builds the holder of `def`, a definition written in level data or handed in by another
+    // component, or throws DataError naming this object and the field: terms outside
+    // 0..MAX_TERM (numerator) or 1..MAX_TERM (denominator), a template that does not exist,
+    // or a starting value that is 0 or above the template's values once snapped. The messages
+    // of the fraction rules are kept as they stand.
+    FractionHolder CheckedHolder(const FractionHolderDef& def) const;
+    void Apply(FractionHolder holder);
     void Init();
     void InternalInitAfterSplit(const Fraction& fraction);
     void RemoveSubRendersIfNeeded(FractionBehaviours& piece);

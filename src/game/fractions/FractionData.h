@@ -11,6 +11,11 @@ namespace game {
 // it and by the template lists of the fractions database.
 class FractionData {
   public:
+    // The largest numerator or denominator a fraction written in data may have. Within it
+    // the exact sum or difference of any two values, n1*d2 +- n2*d1 over d1*d2, still fits
+    // 32-bit terms, and the display has room for the digits.
+    static constexpr std::int32_t MAX_TERM = 32767;
+
     // No validation here: a zero denominator is refused when a Fraction is built on it.
     FractionData(std::int32_t numerator, std::int32_t denominator);
 

@@ -20,7 +20,7 @@ LazyLibrary<FractionsDB> FractionsDB::instance{&FractionsDB::LoadFromResources};
 namespace {
 
 std::string TemplateRecord(std::string_view id) {
-    return "FractionObjectTemplate ID=\"" + std::string(id) + "\"";
+    return "FractionObjectTemplate ID=\"" + DataError::Excerpt(id) + "\"";
 }
 
 // The faults of one file. Their messages read "<file>: <detail>", or "<file>: <template>:
@@ -51,8 +51,9 @@ std::int32_t ReadTerm(const pugi::xml_node& fraction, const char* attributeName,
     try {
         return XmlExtensions::GetIntAttribute(fraction, attributeName, 0);
     } catch (const DataError&) {
-        error.ThrowInTemplate(templateId, where + " is not a whole number: \"" + attribute.value() + "\"",
-                              where, attribute.value());
+        error.ThrowInTemplate(
+            templateId, where + " is not a whole number: \"" + DataError::Excerpt(attribute.value()) + "\"",
+            where, attribute.value());
     }
 }
 
@@ -101,6 +102,10 @@ bool IsPowerOfTwoAboveOne(std::int64_t x) {
 
 }  // namespace
 
+std::string FractionsDB::RecordOf(std::string_view id) {
+    return TemplateRecord(id);
+}
+
 FractionsDB& FractionsDB::Instance() {
     return instance.Get();
 }
@@ -113,12 +118,14 @@ FractionsDB FractionsDB::LoadFromResources() {
 
 FractionsDB FractionsDB::FromXml(std::string_view xmlText, std::string_view fileName) {
     const LoadError error(fileName);
+    LibraryXml::CheckDocumentSize(xmlText, fileName);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size());
     if (!parsed) {
         const std::string where = "offset " + std::to_string(parsed.offset);
         error.Throw(std::string("not a valid XML document: ") + parsed.description() + " at " + where, where);
     }
+    LibraryXml::CheckNesting(doc, fileName);
 
     // Filled locally and handed out only when the whole file has been read.
     FractionsDB db;
@@ -135,8 +142,8 @@ FractionsDB FractionsDB::FromXml(std::string_view xmlText, std::string_view file
 const FractionDef& FractionsDB::Find(std::string_view id) const {
     const auto found = definitions.find(id);
     if (found == definitions.end()) {
-        throw DataError("Unable to find the fraction template ID: " + std::string(id), std::string(FILE_NAME),
-                        TemplateRecord(id), "ID");
+        throw DataError("Unable to find the fraction template ID: " + DataError::Excerpt(id),
+                        std::string(FILE_NAME), TemplateRecord(id), "ID");
     }
     return found->second;
 }

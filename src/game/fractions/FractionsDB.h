@@ -38,6 +38,8 @@ class FractionsDB {
                                                       bool allowSmallFractionValuesOnSplit) const;
 
     const std::string& DefaultID() const { return defaultID; }
+    // How errors name a template of the file: "FractionObjectTemplate ID=\"16_denom\"".
+    static std::string RecordOf(std::string_view id);
     const Definitions& AllDefinitions() const { return definitions; }
 
     // Behind Instance(); tests reset it when they change the asset folder.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/common/DataError.h"
+
 namespace game {
 namespace {
 
@@ -101,10 +103,38 @@ int EdgesJagger::jaggOneVertice(const std::string& pattern, Vector3 vert1, Vecto
     return next;
 }
 
+double EdgesJagger::PointsNeeded(const std::vector<Vector2>& vertices, const std::string& pattern) const {
+    // Unknown IDs fail here with the library's own message.
+    jaggLib->GetJaggedEdgesValue(pattern, 0);
+    const std::vector<Vector2>& profile = *jaggLib->GetProfile(pattern);
+    const double perPeriod = static_cast<double>(profile.size() - 1);
+    // The load makes sure the last x lies beyond 0 and beyond the first x: each repetition
+    // moves on by it.
+    const double period = profile.back().x;
+    double points = 0.0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vector2 a = vertices[i];
+        const Vector2 b = vertices[(i + 1) % vertices.size()];
+        const double length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+        points += (length / period + 1.0) * perPeriod + 2.0;
+    }
+    return points;
+}
+
 std::vector<Vector2> EdgesJagger::Jagg(const std::vector<Vector2>& vertices, const std::string& pattern,
                                        int seed) const {
     std::vector<Vector2> result;
     if (vertices.empty()) return result;
+    const double needed = PointsNeeded(vertices, pattern);
+    // An edge of no finite length (broken vertices) is laid out one step long below.
+    if (std::isfinite(needed) && needed > MAX_OUTLINE_POINTS) {
+        const std::string record = JaggedEdgesLibrary::RecordOf(pattern);
+        throw DataError(std::string(JaggedEdgesLibrary::FILE_NAME) + ": " + record +
+                            ": its period is too short for an outline this long (about " +
+                            std::to_string(static_cast<long long>(std::min(needed, 1e18))) +
+                            " points; at most " + std::to_string(static_cast<long>(MAX_OUTLINE_POINTS)) + ")",
+                        JaggedEdgesLibrary::FILE_NAME, record, "vert");
+    }
 
     std::vector<Vector3> outline;
     std::vector<Vector3> edge;

@@ -27,6 +27,16 @@ class EdgesJagger {
     // profile position `seed` (0 and up) on the first edge. Every corner after the first
     // stands twice in a row (end of one edge, start of the next). An empty list gives an
     // empty list; an unknown pattern throws.
+    // An outline needing more points than this is not jagged: triangulating it would take
+    // seconds a frame. The shipped profiles put about 40 points on a block's edge.
+    static constexpr double MAX_OUTLINE_POINTS = 20000.0;
+
+    // About how many points Jagg lays along the closed outline `vertices` (an upper bound;
+    // infinite when an edge's length is not finite). Throws DataError for an unknown profile.
+    double PointsNeeded(const std::vector<Vector2>& vertices, const std::string& pattern) const;
+
+    // Throws DataError, naming the profile, when the outline needs more than
+    // MAX_OUTLINE_POINTS; callers that can draw the plain outline check PointsNeeded first.
     std::vector<Vector2> Jagg(const std::vector<Vector2>& vertices, const std::string& pattern,
                               int seed) const;
 

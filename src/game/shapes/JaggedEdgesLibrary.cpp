@@ -15,8 +15,8 @@ namespace {
 // by zero or never reach the end of the edge.
 void CheckProfile(const std::string& id, const std::vector<Vector2>& points, std::string_view fileName) {
     const auto fail = [&](const std::string& why) {
-        throw DataError(std::string(fileName) + ": jagged edges '" + id + "' " + why, std::string(fileName),
-                        "JaggedEdges '" + id + "'", "vert");
+        throw DataError(std::string(fileName) + ": jagged edges '" + DataError::Excerpt(id) + "' " + why,
+                        std::string(fileName), JaggedEdgesLibrary::RecordOf(id), "vert");
     };
     if (points.size() < 2) {
         fail("has " + std::to_string(points.size()) + " vert(s); a profile needs at least 2");
@@ -36,6 +36,10 @@ LazyLibrary<JaggedEdgesLibrary> JaggedEdgesLibrary::instance{[] {
     lib.Init();
     return lib;
 }};
+
+std::string JaggedEdgesLibrary::RecordOf(std::string_view id) {
+    return "JaggedEdges '" + DataError::Excerpt(id) + "'";
+}
 
 JaggedEdgesLibrary& JaggedEdgesLibrary::Instance() {
     return instance.Get();
@@ -59,10 +63,10 @@ void JaggedEdgesLibrary::InitFromText(std::string_view text, std::string_view fi
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string id = LibraryXml::ReadRecordId(records[i], fileName, i);
         if (jaggedEdgesByID.count(id) != 0) {
-            throw DataError("Two jagged edges with the same ID in the library: " + id, std::string(fileName),
-                            "JaggedEdges '" + id + "'", "attribute ID");
+            throw DataError("Two jagged edges with the same ID in the library: " + DataError::Excerpt(id),
+                            std::string(fileName), RecordOf(id), "attribute ID");
         }
-        std::vector<Vector2> points = LibraryXml::ReadVerts(records[i], fileName, "JaggedEdges '" + id + "'");
+        std::vector<Vector2> points = LibraryXml::ReadVerts(records[i], fileName, RecordOf(id));
         CheckProfile(id, points, fileName);
         jaggedEdgesByID.emplace(id, std::move(points));
     }
@@ -76,8 +80,9 @@ const std::vector<Vector2>* JaggedEdgesLibrary::GetProfile(const std::string& id
 Vector2 JaggedEdgesLibrary::GetJaggedEdgesValue(const std::string& id, int pos) const {
     const std::vector<Vector2>* points = GetProfile(id);
     if (points == nullptr) {
-        throw DataError("Cannot find jagged edges ID '" + id + "' in the jagged edges library.", FILE_NAME,
-                        "JaggedEdges '" + id + "'", "ID");
+        throw DataError(
+            "Cannot find jagged edges ID '" + DataError::Excerpt(id) + "' in the jagged edges library.",
+            FILE_NAME, RecordOf(id), "ID");
     }
     if (pos < 0) {
         throw std::out_of_range("Jagged edges position must be 0 or more, got " + std::to_string(pos));

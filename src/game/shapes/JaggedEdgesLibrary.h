@@ -48,6 +48,9 @@ class JaggedEdgesLibrary {
     // The profile's points in file order; nullptr for an unknown ID.
     const std::vector<Vector2>* GetProfile(const std::string& id) const;
 
+    // How errors name a profile of the file: "JaggedEdges 'small'".
+    static std::string RecordOf(std::string_view id);
+
     // Behind Instance(); tests reset it when they change the asset folder.
     static LazyLibrary<JaggedEdgesLibrary> instance;
 

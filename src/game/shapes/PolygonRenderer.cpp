@@ -3,8 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "game/common/DataError.h"
 #include "game/shapes/EdgesJagger.h"
 #include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/shapes/Triangulator.h"
@@ -62,7 +64,21 @@ void PolygonRenderer::ComputeMeshVertices(std::vector<eng::Vector2>& vertices, s
         triangles = Triangulator::TriangulateConvex(vertices);
         return;
     }
-    vertices = EdgesJagger().Jagg(shape->Vertices(), jaggedEdgesPattern, jaggedEdgesSeed);
+    const EdgesJagger jagger;
+    if (!(jagger.PointsNeeded(shape->Vertices(), jaggedEdgesPattern) <= EdgesJagger::MAX_OUTLINE_POINTS)) {
+        // A huge block, or a profile of tiny teeth: the plain outline still shows the block.
+        if (!warnedTooManyJaggedPoints) {
+            warnedTooManyJaggedPoints = true;
+            eng::GameObject* go = gameObject.get();
+            eng::Log::Warning("Jagged edges '" + DataError::Excerpt(jaggedEdgesPattern) +
+                              "' on game object '" + (go ? go->name : std::string()) +
+                              "' would need too many points; the plain outline is drawn");
+        }
+        vertices = shape->Vertices();
+        triangles = Triangulator::TriangulateConvex(vertices);
+        return;
+    }
+    vertices = jagger.Jagg(shape->Vertices(), jaggedEdgesPattern, jaggedEdgesSeed);
     triangles = Triangulator::TriangulateConcaveAndUpdateVerticeList(vertices);
 }
 

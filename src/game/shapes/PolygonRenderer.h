@@ -51,6 +51,8 @@ class PolygonRenderer {
     bool jaggedEdges = false;
     std::string jaggedEdgesPattern;
     int jaggedEdgesSeed = 0;
+    // One warning per block when its jagged outline is too big to draw.
+    bool warnedTooManyJaggedPoints = false;
     bool physicFromShape = true;
     VertShape::eResizeType resizeType = VertShape::eResizeType::RESIZE_TYPE_NORMAL;
     VertShape::eResizeCenter resizeCenter = VertShape::eResizeCenter::RESIZE_FROM_CENTER;

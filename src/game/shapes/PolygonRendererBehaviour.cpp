@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "game/common/DataError.h"
+#include "game/shapes/PolygonCheck.h"
 #include "game/shapes/ShapeLibrary.h"
 
 namespace game {
@@ -77,29 +78,53 @@ void PolygonRendererBehaviour::InitFromPolygonSource() {
     initialized = true;
     if (!polygonRenderer) polygonRenderer = std::make_unique<game::PolygonRenderer>(&gameObject());
 
+    const std::string record = "GameObject '" + DataError::Excerpt(name()) + "'";
+    if (jaggedEdges && jaggedEdgesSeed < 0) {
+        // Positions along a profile start at 0.
+        throw DataError(record + ": PolygonRendererBehaviour.jaggedEdgesSeed must be 0 or more, not " +
+                            std::to_string(jaggedEdgesSeed),
+                        "", record, "PolygonRendererBehaviour.jaggedEdgesSeed",
+                        std::to_string(jaggedEdgesSeed));
+    }
     std::vector<eng::Vector2> source;
+    // Where a refused outline was written.
+    std::string file;
+    std::string sourceRecord = record;
+    std::string field;
     switch (polygonSource) {
         case PolygonSource::ShapeId: {
             const ShapeDef* def = ShapeLibrary::Instance().getShapeById(shapeID);
             if (!def) {
-                throw DataError("Invalid shape ID: " + shapeID, "", "GameObject '" + name() + "'",
-                                "PolygonRendererBehaviour.shapeID", shapeID);
+                // The lookup names the catalogue it searched.
+                throw DataError("Invalid shape ID: " + DataError::Excerpt(shapeID), ShapeLibrary::FILE_NAME,
+                                record, "PolygonRendererBehaviour.shapeID", shapeID);
             }
             source = def->vertices;
+            file = ShapeLibrary::FILE_NAME;
+            sourceRecord = ShapeLibrary::RecordOf(shapeID);
+            field = "vert";
             break;
         }
         case PolygonSource::PolygonCollider2D:
             if (eng::PolygonCollider2D* c = syncedCollider.get(); c && c->GetTotalPointCount() > 0) {
                 source = c->points();
+                sourceRecord = "GameObject '" + DataError::Excerpt(c->gameObject().name) + "'";
+                field = "PolygonCollider2D.points";
             }
             break;
         default:
             source = vertices;
+            field = "PolygonRendererBehaviour.vertices";
             break;
     }
     if (source.empty()) {
         eng::Log::Debug("Cannot get mesh vertices for game object '" + name() + "'.");
         return;
+    }
+    if (const std::string problem = PolygonCheck::Problem(source); !problem.empty()) {
+        const std::string where = file.empty() ? sourceRecord : file + ": " + sourceRecord;
+        const std::string user = sourceRecord == record ? "" : " (used by " + record + ")";
+        throw DataError(where + ": " + field + " " + problem + user, file, sourceRecord, field);
     }
     VertShape shape = specifyAreaWhenFullScale ? VertShape(source, areaWhenFullScale) : VertShape(source);
     polygonRenderer->Init(std::move(shape), 1.0, resizeType, resizeCenter, textureMask, physicFromShape,

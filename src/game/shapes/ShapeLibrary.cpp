@@ -15,6 +15,10 @@ LazyLibrary<ShapeLibrary> ShapeLibrary::instance{[] {
     return lib;
 }};
 
+std::string ShapeLibrary::RecordOf(std::string_view id) {
+    return "VertShape '" + DataError::Excerpt(id) + "'";
+}
+
 ShapeLibrary& ShapeLibrary::Instance() {
     return instance.Get();
 }
@@ -36,13 +40,15 @@ void ShapeLibrary::InitFromText(std::string_view text, std::string_view fileName
     const std::vector<pugi::xml_node> records = LibraryXml::FindAllElements(doc, "VertShape");
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string id = LibraryXml::ReadRecordId(records[i], fileName, i);
+        const std::string record = RecordOf(id);
         // Checked before the verts are read so a repeated ID is reported as such even when
         // the repeat is also broken in other ways.
         if (library.count(id) != 0) {
-            throw DataError("An item with the same key has already been added. Key: " + id,
-                            std::string(fileName), "VertShape '" + id + "'", "attribute ID");
+            throw DataError(
+                "An item with the same key has already been added. Key: " + DataError::Excerpt(id),
+                std::string(fileName), record, "attribute ID");
         }
-        std::vector<Vector2> vertices = LibraryXml::ReadVerts(records[i], fileName, "VertShape '" + id + "'");
+        std::vector<Vector2> vertices = LibraryXml::ReadVerts(records[i], fileName, record);
         // The file's y axis points down; the game's points up.
         for (Vector2& v : vertices)
             v.y = -v.y;

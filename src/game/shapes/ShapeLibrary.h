@@ -45,6 +45,9 @@ class ShapeLibrary {
 
     std::size_t Count() const { return library.size(); }
 
+    // How errors name a shape of the file: "VertShape 'Square'".
+    static std::string RecordOf(std::string_view id);
+
     // Behind Instance(); tests reset it when they change the asset folder.
     static LazyLibrary<ShapeLibrary> instance;
 
