@@ -135,6 +135,25 @@ void Finding(const std::string& what) {
     std::abort();
 }
 
+void EchoRefusal(const std::exception& e) {
+    const char* echo = std::getenv("ICEFALL_FUZZ_ECHO");
+    if (echo && *echo == '1') std::fprintf(stderr, "refused: %s: %s\n", TypeName(e).c_str(), e.what());
+}
+
+bool IsKnown(std::string_view message) {
+    const char* known = std::getenv("ICEFALL_FUZZ_KNOWN");
+    if (!known || !*known) return false;
+    std::string_view list(known);
+    while (!list.empty()) {
+        const std::size_t bar = list.find('|');
+        const std::string_view text = list.substr(0, bar);
+        if (!text.empty() && message.find(text) != std::string_view::npos) return true;
+        if (bar == std::string_view::npos) break;
+        list.remove_prefix(bar + 1);
+    }
+    return false;
+}
+
 std::string TypeName(const std::exception& e) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(

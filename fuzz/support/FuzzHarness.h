@@ -52,6 +52,15 @@ void PlayScene(const std::string& sceneName, int frames,
 
 std::string TypeName(const std::exception& e);
 
+// With ICEFALL_FUZZ_ECHO=1, prints a documented refusal (its type and message) to standard
+// error, to see what a loader said about an input being replayed.
+void EchoRefusal(const std::exception& e);
+
+// For a local hunt past a finding already known: ICEFALL_FUZZ_KNOWN holds texts separated by
+// '|' (e.g. "out_of_range.406"); an undocumented exception whose message contains one of them
+// is let pass. scripts/fuzz never sets it, so CI sees every finding.
+bool IsKnown(std::string_view message);
+
 // Runs `load`; an exception of one of the `Documented` types is the expected refusal of a
 // bad file and returns false; any other exception is a finding.
 template <class... Documented>
@@ -62,7 +71,11 @@ struct Accept {
             load();
             return true;
         } catch (const std::exception& e) {
-            if ((... || (dynamic_cast<const Documented*>(&e) != nullptr))) return false;
+            if ((... || (dynamic_cast<const Documented*>(&e) != nullptr))) {
+                EchoRefusal(e);
+                return false;
+            }
+            if (IsKnown(e.what())) return false;
             Finding("undocumented exception " + TypeName(e) + ": " + e.what());
         } catch (...) {
             Finding("an exception that is not a std::exception");
