@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class CameraView;
+struct CameraView;
 class DrawList;
 struct ObjectFrame;
 

@@ -293,8 +293,9 @@ TEST(FractionTest, GcdAndReductionWorkOnAbsoluteValues) {
          std::vector<ReduceCase>{{-2, 4, "1/2"}, {6, 8, "3/4"}, {3, -6, "1/-2"}, {5, 7, "5/7"}}) {
         EXPECT_EQ(Text(any.CreateReducedFraction(c.n, c.d)), c.expected) << Text(c.n, c.d);
     }
-    for (const auto& [n, d] : std::vector<std::pair<int, int>>{{0, 4}, {3, 0}}) {
-        EXPECT_EQ(MessageOf<FractionException>([&] { any.CreateReducedFraction(n, d); }),
+    // Not a structured binding: the browser build's clang cannot capture one in a lambda.
+    for (const std::pair<int, int>& c : std::vector<std::pair<int, int>>{{0, 4}, {3, 0}}) {
+        EXPECT_EQ(MessageOf<FractionException>([&] { any.CreateReducedFraction(c.first, c.second); }),
                   "Internal error: we tried to reduce a fraction that is not reduceable with GCD");
     }
 }

@@ -129,10 +129,9 @@ TEST_F(CutTest, AFullCutMakesTwoHalvesTheFrameAfterAndTheBlockIsGone) {
     auto* piece = Pieces()[0]->GetComponent<SliceableBehaviour>();
     ASSERT_TRUE(piece && piece->Initialized());
     const auto& v = piece->polyRenderer->Shape()->Vertices();
-    float minY = v[0].y, maxY = v[0].y, cx = 0;
+    float minY = v[0].y, maxY = v[0].y;
     for (Vector2 p : v) {
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        cx += p.x / static_cast<float>(v.size());
     }
     piece->Split({-4, (minY + maxY) / 2}, {4, (minY + maxY) / 2});
     runtime.RunFrame();
