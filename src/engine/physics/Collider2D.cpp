@@ -63,9 +63,10 @@ bool Collider2D::PoseUsable(Vector2 position, float degrees, const char* outcome
     if (!poseRefused_) {
         poseRefused_ = true;
         if (!positionOk) {
-            LogRefusal(Owner(*this, attached()), "transform position", Text(position), NotInWorld(), outcome);
+            LogRefusal(Owner(*this, Component::attached()), "transform position", Text(position),
+                       NotInWorld(), outcome);
         } else {
-            LogRefusal(Owner(*this, attached()), "transform rotation", Text(degrees),
+            LogRefusal(Owner(*this, Component::attached()), "transform rotation", Text(degrees),
                        NotModerate() + " degrees", outcome);
         }
     }
@@ -76,7 +77,8 @@ void Collider2D::RefuseShape(const std::string& field, const std::string& value,
     shapeRefusedNow_ = true;
     if (shapeRefused_) return;
     shapeRefused_ = true;
-    Log::Warning(physics_internal::RefusalText(Owner(*this, attached()), field, value, why, "skipped"));
+    Log::Warning(
+        physics_internal::RefusalText(Owner(*this, Component::attached()), field, value, why, "skipped"));
 }
 
 bool Collider2D::ShapeUsable(const std::vector<Vector2>& points, const Outline& o) {
@@ -264,7 +266,10 @@ void Collider2D::CheckTransform() {
     Vector2 p;
     float r = 0.0f;
     ReadPose(t, p, r);
-    if (p == syncedPosition_ && r == syncedRotation_) return;
+    if (p == syncedPosition_ && r == syncedRotation_) {
+        poseRefused_ = false;  // back where it was made or moved last
+        return;
+    }
     if (!PoseUsable(p, r, "the collider stays where it was")) return;
     syncedPosition_ = p;
     syncedRotation_ = r;
@@ -320,7 +325,8 @@ void Collider2D::SetIsTrigger(bool trigger) {
 
 void Collider2D::SetOffset(Vector2 offset) {
     if (!PhysicsLimits::InWorld(offset)) {
-        LogRefusal(Owner(*this, attached()), "offset", Text(offset), NotInWorld(), "kept " + Text(offset_));
+        LogRefusal(Owner(*this, Component::attached()), "offset", Text(offset), NotInWorld(),
+                   "kept " + Text(offset_));
         return;
     }
     offset_ = offset;
@@ -329,12 +335,12 @@ void Collider2D::SetOffset(Vector2 offset) {
 
 void Collider2D::SetDensity(float density) {
     if (!PhysicsLimits::Moderate(density)) {
-        LogRefusal(Owner(*this, attached()), "density", Text(density), NotModerate(),
+        LogRefusal(Owner(*this, Component::attached()), "density", Text(density), NotModerate(),
                    "kept " + Text(density_));
         return;
     }
     if (density > 0.0f && density < PhysicsLimits::MIN_DENSITY) {
-        LogRefusal(Owner(*this, attached()), "density", Text(density),
+        LogRefusal(Owner(*this, Component::attached()), "density", Text(density),
                    "is above 0 but below " + Text(PhysicsLimits::MIN_DENSITY), "kept " + Text(density_));
         return;
     }
@@ -344,7 +350,7 @@ void Collider2D::SetDensity(float density) {
 
 void Collider2D::SetFriction(float friction) {
     if (!PhysicsLimits::Moderate(friction)) {
-        LogRefusal(Owner(*this, attached()), "friction", Text(friction), NotModerate(),
+        LogRefusal(Owner(*this, Component::attached()), "friction", Text(friction), NotModerate(),
                    "kept " + Text(friction_));
         return;
     }
@@ -355,7 +361,7 @@ void Collider2D::SetFriction(float friction) {
 
 void Collider2D::SetBounciness(float bounciness) {
     if (!PhysicsLimits::Moderate(bounciness)) {
-        LogRefusal(Owner(*this, attached()), "bounciness", Text(bounciness), NotModerate(),
+        LogRefusal(Owner(*this, Component::attached()), "bounciness", Text(bounciness), NotModerate(),
                    "kept " + Text(bounciness_));
         return;
     }

@@ -432,7 +432,10 @@ void Rigidbody2D::PullTransform() {
     Vector2 p;
     float r = 0.0f;
     ReadPose(t, p, r);
-    if (p == syncedPosition_ && r == syncedRotation_) return;
+    if (p == syncedPosition_ && r == syncedRotation_) {
+        poseRefused_ = false;  // back where the body is (a moving body puts it back)
+        return;
+    }
     if (!PoseUsable(p, r, "the body stays where it was")) return;
     syncedPosition_ = p;
     syncedRotation_ = r;

@@ -30,8 +30,8 @@ std::string RefusalText(std::string_view owner, std::string_view field, std::str
     return line;
 }
 
-void LogRefusal(std::string_view owner, std::string_view field, std::string_view value,
-                std::string_view why, std::string_view outcome) {
+void LogRefusal(std::string_view owner, std::string_view field, std::string_view value, std::string_view why,
+                std::string_view outcome) {
     Log::Error(RefusalText(owner, field, value, why, outcome));
 }
 

@@ -20,11 +20,11 @@ std::string Owner(const Component& component, bool attached);
 std::string RefusalText(std::string_view owner, std::string_view field, std::string_view value,
                         std::string_view why, std::string_view outcome);
 // Writes it as an error line.
-void LogRefusal(std::string_view owner, std::string_view field, std::string_view value,
-                std::string_view why, std::string_view outcome);
+void LogRefusal(std::string_view owner, std::string_view field, std::string_view value, std::string_view why,
+                std::string_view outcome);
 
 // The reasons, worded once from PhysicsLimits.
-const std::string& NotInWorld();  // positions, sizes, points
+const std::string& NotInWorld();   // positions, sizes, points
 const std::string& NotModerate();  // rates, forces, masses, angles
 
 }  // namespace eng::physics_internal
