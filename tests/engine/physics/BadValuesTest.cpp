@@ -61,13 +61,16 @@ TEST_F(BadValuesTest, TheAbortsFromMutatedScenesAreRefusedWithALine) {
     auto* farBody = far->AddComponent<Rigidbody2D>();
     far->AddComponent<eng::BoxCollider2D>();
     EXPECT_EQ(farBody->body(), nullptr);
-    EXPECT_EQ(log.Count(LogSeverity::Error, "Rigidbody2D on 'Far': transform position (inf, 2)"), 1) << Lines();
-    EXPECT_EQ(log.Count(LogSeverity::Error, "BoxCollider2D on 'Far': transform position (inf, 2)"), 1) << Lines();
+    EXPECT_EQ(log.Count(LogSeverity::Error, "Rigidbody2D on 'Far': transform position (inf, 2)"), 1)
+        << Lines();
+    EXPECT_EQ(log.Count(LogSeverity::Error, "BoxCollider2D on 'Far': transform position (inf, 2)"), 1)
+        << Lines();
 
     // A collider size of 3.4e38 (time of impact asserted on the NaN it made).
     GameObject* huge = Box("Huge", {3.0f, 2.0f}, {1.0f, 1.0f});
     huge->GetComponent<eng::BoxCollider2D>()->SetSize({3.4e38f, 3.4e38f});
-    EXPECT_EQ(log.Count(LogSeverity::Error, "BoxCollider2D on 'Huge': size (3.4e+38, 3.4e+38)"), 1) << Lines();
+    EXPECT_EQ(log.Count(LogSeverity::Error, "BoxCollider2D on 'Huge': size (3.4e+38, 3.4e+38)"), 1)
+        << Lines();
     EXPECT_EQ(huge->GetComponent<eng::BoxCollider2D>()->size(), Vector2::one());
 
     // A polygon vertex of -9.2e18 (the mass reset asserted on the inertia it lost).
@@ -76,7 +79,9 @@ TEST_F(BadValuesTest, TheAbortsFromMutatedScenesAreRefusedWithALine) {
     auto* poly = spike->AddComponent<eng::PolygonCollider2D>();
     poly->SetPath(0, {{-9.2e18f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}});
     EXPECT_EQ(poly->shapeCount(), 0);
-    EXPECT_EQ(log.Count(LogSeverity::Warning, "PolygonCollider2D on 'Spike': path 0 point 0 (-9.2e+18, 0)"), 1) << Lines();
+    EXPECT_EQ(log.Count(LogSeverity::Warning, "PolygonCollider2D on 'Spike': path 0 point 0 (-9.2e+18, 0)"),
+              1)
+        << Lines();
 
     StepsCleanly();
     // Written once, not once a step; and the far body is made once it is back in the world.
@@ -101,11 +106,20 @@ TEST_F(BadValuesTest, SettersAndCallsRefuseBadValuesAndKeepTheOldOnes) {
     const auto box = [](GameObject& go) { return go.GetComponent<eng::BoxCollider2D>(); };
     const auto circle = [](GameObject& go) { return go.GetComponent<eng::CircleCollider2D>(); };
     const std::vector<Case> cases = {
-        {"velocity NaN", "velocity (nan, 0)", [&](GameObject& g) { rb(g)->SetVelocity({kNaN, 0.0f}); },
+        {"velocity NaN", "velocity (nan, 0)",
+         [&](GameObject& g) {
+             rb(g)->SetVelocity({kNaN, 0.0f});
+         },
          [&](GameObject& g) { return rb(g)->velocity() == Vector2(1.0f, 0.0f); }},
-        {"velocity 1e39", "velocity (inf, 0)", [&](GameObject& g) { rb(g)->SetVelocity({k1e39, 0.0f}); },
+        {"velocity 1e39", "velocity (inf, 0)",
+         [&](GameObject& g) {
+             rb(g)->SetVelocity({k1e39, 0.0f});
+         },
          [&](GameObject& g) { return rb(g)->velocity() == Vector2(1.0f, 0.0f); }},
-        {"velocity too fast", "velocity (0, -1e+10)", [&](GameObject& g) { rb(g)->SetVelocity({0.0f, -1e10f}); },
+        {"velocity too fast", "velocity (0, -1e+10)",
+         [&](GameObject& g) {
+             rb(g)->SetVelocity({0.0f, -1e10f});
+         },
          [&](GameObject& g) { return rb(g)->velocity() == Vector2(1.0f, 0.0f); }},
         {"angular velocity", "angularVelocity inf", [&](GameObject& g) { rb(g)->SetAngularVelocity(kInf); },
          [&](GameObject& g) { return std::abs(rb(g)->angularVelocity() - 10.0f) < 1e-3f; }},
@@ -115,16 +129,27 @@ TEST_F(BadValuesTest, SettersAndCallsRefuseBadValuesAndKeepTheOldOnes) {
          [&](GameObject& g) { return rb(g)->angularDrag() == 0.05f; }},
         {"gravity scale", "gravityScale 1e+20", [&](GameObject& g) { rb(g)->SetGravityScale(1e20f); },
          [&](GameObject& g) { return rb(g)->gravityScale() == 1.0f; }},
-        {"force", "AddForce force (inf, 0)", [&](GameObject& g) { rb(g)->AddForce({kInf, 0.0f}); },
+        {"force", "AddForce force (inf, 0)",
+         [&](GameObject& g) {
+             rb(g)->AddForce({kInf, 0.0f});
+         },
          [&](GameObject& g) { return rb(g)->velocity() == Vector2(1.0f, 0.0f); }},
         {"impulse point", "AddForceAtPosition position (2e+07, 0)",
-         [&](GameObject& g) { rb(g)->AddForceAtPosition({1.0f, 0.0f}, {2e7f, 0.0f}, eng::ForceMode2D::Impulse); },
+         [&](GameObject& g) {
+             rb(g)->AddForceAtPosition({1.0f, 0.0f}, {2e7f, 0.0f}, eng::ForceMode2D::Impulse);
+         },
          [&](GameObject& g) { return rb(g)->velocity() == Vector2(1.0f, 0.0f); }},
         {"torque", "AddTorque torque nan", [&](GameObject& g) { rb(g)->AddTorque(kNaN); },
          [&](GameObject& g) { return std::abs(rb(g)->angularVelocity() - 10.0f) < 1e-3f; }},
-        {"offset", "offset (0, 1e+07)", [&](GameObject& g) { box(g)->SetOffset({0.0f, 1e7f}); },
+        {"offset", "offset (0, 1e+07)",
+         [&](GameObject& g) {
+             box(g)->SetOffset({0.0f, 1e7f});
+         },
          [&](GameObject& g) { return box(g)->offset() == Vector2() && box(g)->shapeCount() == 1; }},
-        {"size", "size (nan, 1)", [&](GameObject& g) { box(g)->SetSize({kNaN, 1.0f}); },
+        {"size", "size (nan, 1)",
+         [&](GameObject& g) {
+             box(g)->SetSize({kNaN, 1.0f});
+         },
          [&](GameObject& g) { return box(g)->size() == Vector2::one() && box(g)->shapeCount() == 1; }},
         {"density", "density inf", [&](GameObject& g) { box(g)->SetDensity(kInf); },
          [&](GameObject& g) { return box(g)->density() == 1.0f; }},
@@ -174,7 +199,8 @@ TEST_F(BadValuesTest, MassSettersStillThrowAndNameTheObject) {
             rb->SetMass(bad);
             ADD_FAILURE() << "accepted";
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find("Rigidbody2D on 'Crate': mass"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Rigidbody2D on 'Crate': mass"), std::string::npos)
+                << e.what();
         }
         EXPECT_THROW(rb->SetExplicitMass(bad), std::invalid_argument);
     }
@@ -208,7 +234,8 @@ TEST_F(BadValuesTest, ABadTransformNeverReachesBox2D) {
         crate->transform().localPosition = c.position;
         crate->transform().localRotation = c.rotation;
         runtime.RunFrame();
-        EXPECT_EQ(log.Count(LogSeverity::Error, std::string("Rigidbody2D on 'Crate': ") + c.field), 1) << Lines();
+        EXPECT_EQ(log.Count(LogSeverity::Error, std::string("Rigidbody2D on 'Crate': ") + c.field), 1)
+            << Lines();
         EXPECT_NEAR(crate->transform().localPosition.x, rest.x, 0.01f);
         EXPECT_TRUE(Finite(*crate));
         // A collider's own static body stays too; its object keeps the bad pose, the line
@@ -216,7 +243,8 @@ TEST_F(BadValuesTest, ABadTransformNeverReachesBox2D) {
         post->transform().localPosition = c.position;
         post->transform().localRotation = c.rotation;
         runtime.RunFrames(3);
-        EXPECT_EQ(log.Count(LogSeverity::Error, std::string("BoxCollider2D on 'Post': ") + c.field), 1) << Lines();
+        EXPECT_EQ(log.Count(LogSeverity::Error, std::string("BoxCollider2D on 'Post': ") + c.field), 1)
+            << Lines();
         EXPECT_NE(eng::Physics2D::OverlapPoint({5.0f, 1.0f}), nullptr);
         post->transform().localPosition = {5.0f, 1.0f, 0.0f};
         post->transform().localRotation = 0.0f;
@@ -255,7 +283,9 @@ TEST_F(BadValuesTest, JointsRefuseBadFieldsAndKeepActing) {
         {"torque", "HingeJoint2D on 'Door': motor.maxMotorTorque 1e+30",
          [](eng::HingeJoint2D& h, eng::SpringJoint2D&) { h.motor.maxMotorTorque = 1e30f; }},
         {"hinge anchor", "HingeJoint2D on 'Door': anchor (1e+07, 0)",
-         [](eng::HingeJoint2D& h, eng::SpringJoint2D&) { h.anchor = {1e7f, 0.0f}; }},
+         [](eng::HingeJoint2D& h, eng::SpringJoint2D&) {
+             h.anchor = {1e7f, 0.0f};
+         }},
         {"frequency", "SpringJoint2D on 'Weight': frequency nan",
          [](eng::HingeJoint2D&, eng::SpringJoint2D& s) { s.frequency = kNaN; }},
         {"damping", "SpringJoint2D on 'Weight': dampingRatio inf",
@@ -263,7 +293,9 @@ TEST_F(BadValuesTest, JointsRefuseBadFieldsAndKeepActing) {
         {"distance", "SpringJoint2D on 'Weight': distance nan",
          [](eng::HingeJoint2D&, eng::SpringJoint2D& s) { s.distance = kNaN; }},
         {"connected anchor", "SpringJoint2D on 'Weight': connectedAnchor (0, -inf)",
-         [](eng::HingeJoint2D&, eng::SpringJoint2D& s) { s.connectedAnchor = {0.0f, -kInf}; }},
+         [](eng::HingeJoint2D&, eng::SpringJoint2D& s) {
+             s.connectedAnchor = {0.0f, -kInf};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -289,7 +321,8 @@ TEST_F(BadValuesTest, JointsRefuseBadFieldsAndKeepActing) {
         EXPECT_TRUE(hinge->isActing());
         EXPECT_TRUE(spring->isActing());
         // Still held by the joints as they were.
-        EXPECT_NEAR(Vector2::Distance(weight->GetComponent<Rigidbody2D>()->position(), {5.0f, 5.0f}), 2.0f, 0.5f);
+        EXPECT_NEAR(Vector2::Distance(weight->GetComponent<Rigidbody2D>()->position(), {5.0f, 5.0f}), 2.0f,
+                    0.5f);
         EXPECT_NEAR(door->transform().TransformPoint({-1.0f, 0.0f, 0.0f}).x, -1.0f, 0.05f);
         eng::Object::DestroyImmediate(door);
         eng::Object::DestroyImmediate(weight);
@@ -304,18 +337,38 @@ TEST_F(BadValuesTest, QueriesGivenBadPointsFindNothingAndSaySo) {
         const char* line;  // empty: a valid query that must simply not abort
     };
     const std::vector<Case> cases = {
-        {"ray origin", [] { return eng::Physics2D::RaycastAll({kNaN, 0.0f}, {1.0f, 0.0f}).size(); },
+        {"ray origin",
+         [] {
+             return eng::Physics2D::RaycastAll({kNaN, 0.0f}, {1.0f, 0.0f}).size();
+         },
          "Physics2D.RaycastAll: origin (nan, 0)"},
         // Its length overflowed to infinity, leaving Box2D a ray of no length.
-        {"ray direction", [] { return eng::Physics2D::RaycastAll({0.0f, 0.0f}, {1e30f, 0.0f}).size(); },
+        {"ray direction",
+         [] {
+             return eng::Physics2D::RaycastAll({0.0f, 0.0f}, {1e30f, 0.0f}).size();
+         },
          "Physics2D.RaycastAll: direction (1e+30, 0)"},
-        {"point", [] { return eng::Physics2D::OverlapPointAll({0.0f, kInf}).size(); },
+        {"point",
+         [] {
+             return eng::Physics2D::OverlapPointAll({0.0f, kInf}).size();
+         },
          "Physics2D.OverlapPointAll: point (0, inf)"},
-        {"area", [] { return eng::Physics2D::OverlapAreaAll({0.0f, 0.0f}, {k1e39, 1.0f}).size(); },
+        {"area",
+         [] {
+             return eng::Physics2D::OverlapAreaAll({0.0f, 0.0f}, {k1e39, 1.0f}).size();
+         },
          "Physics2D.OverlapAreaAll: pointB (inf, 1)"},
         // Far out, a short ray rounds to no length at all.
-        {"short far ray", [] { return eng::Physics2D::RaycastAll({1e6f, 0.0f}, {1.0f, 0.0f}, 0.01f).size(); }, ""},
-        {"thin far area", [] { return eng::Physics2D::OverlapAreaAll({1e6f, 0.0f}, {1e6f, 0.0f}).size(); }, ""},
+        {"short far ray",
+         [] {
+             return eng::Physics2D::RaycastAll({1e6f, 0.0f}, {1.0f, 0.0f}, 0.01f).size();
+         },
+         ""},
+        {"thin far area",
+         [] {
+             return eng::Physics2D::OverlapAreaAll({1e6f, 0.0f}, {1e6f, 0.0f}).size();
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -341,7 +394,8 @@ TEST_F(BadValuesTest, InertiaLostToRoundingStopsTurningInsteadOfAborting) {
     auto* box = go->AddComponent<eng::BoxCollider2D>();
     box->SetSize({0.1f, 0.1f});
     box->SetOffset({100.0f, -99.0f});
-    EXPECT_EQ(log.Count(LogSeverity::Warning, "Rigidbody2D on 'Pebble': its shapes are too small"), 1) << Lines();
+    EXPECT_EQ(log.Count(LogSeverity::Warning, "Rigidbody2D on 'Pebble': its shapes are too small"), 1)
+        << Lines();
     EXPECT_EQ(rb->inertia(), 0.0f);
     StepsCleanly(60);
     EXPECT_NEAR(box->bounds().center.y, 0.05f, 0.02f);  // fell onto the floor
