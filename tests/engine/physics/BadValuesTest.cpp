@@ -93,6 +93,45 @@ TEST_F(BadValuesTest, TheAbortsFromMutatedScenesAreRefusedWithALine) {
     EXPECT_EQ(far->GetComponent<eng::BoxCollider2D>()->attachedRigidbody(), farBody);
 }
 
+// Outlines are kept as set but never reach Box2D when a point, in the body's frame, is out
+// of the world, or a path is too long to split in good time.
+TEST_F(BadValuesTest, OutlinesOutOfRangeAreSkippedWithAWarning) {
+    std::vector<Vector2> longPath;
+    for (int i = 0; i <= PhysicsLimits::MAX_PATH_POINTS; ++i) {
+        const float a = static_cast<float>(i) * 0.0245f;
+        longPath.push_back({10.0f * std::cos(a), 10.0f * std::sin(a)});
+    }
+    struct Case {
+        const char* label;
+        std::vector<Vector2> path;
+        float scale;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"far vertex", {{0, 0}, {2e6f, 0}, {0, 1}}, 1.0f, "path 0 point 1 (2e+06, 0) in the body's frame"},
+        {"scaled out", {{0, 0}, {1, 0}, {0, 1}}, 3e6f, "path 0 point 1 (3e+06, 0) in the body's frame"},
+        {"too long", longPath, 1.0f, "path 0 of 257 points has more than 256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.Clear();
+        GameObject* go = GameObject::Create(c.label);
+        go->transform().localScale = {c.scale, c.scale, 1.0f};
+        go->AddComponent<Rigidbody2D>()->SetUseAutoMass(true);
+        auto* poly = go->AddComponent<eng::PolygonCollider2D>();
+        poly->SetPath(0, c.path);
+        EXPECT_EQ(poly->GetTotalPointCount(), static_cast<int>(c.path.size()));
+        EXPECT_EQ(poly->shapeCount(), 0);
+        EXPECT_EQ(
+            log.Count(LogSeverity::Warning, std::string("PolygonCollider2D on '") + c.label + "': " + c.line),
+            1)
+            << Lines();
+        poly->Rebuild();  // once, not on every rebuild
+        EXPECT_EQ(log.Count(LogSeverity::Warning), 1) << Lines();
+    }
+    StepsCleanly();
+}
+
 // Every setter and call given a bad value: refused with one error line naming the object
 // and the field, the old value kept.
 TEST_F(BadValuesTest, SettersAndCallsRefuseBadValuesAndKeepTheOldOnes) {
