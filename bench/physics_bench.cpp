@@ -14,6 +14,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/PolygonValidator.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace {
@@ -138,8 +140,27 @@ void BM_Physics_OursFullFrame_200Boxes(benchmark::State& state) {
         w.runtime.RunFrame();
 }
 
+// The longest path a collider builds (PhysicsLimits::MAX_PATH_POINTS) as a comb: concave
+// all along, the worst case of the ear clipping that splits it, so the bound's cost.
+void BM_Physics_DecomposeLongestComb(benchmark::State& state) {
+    std::vector<eng::Vector2> comb;
+    const int teeth = eng::PhysicsLimits::MAX_PATH_POINTS / 2 - 1;
+    for (int i = 0; i < teeth; ++i) {
+        const float x = static_cast<float>(i);
+        comb.push_back({x, 0.0f});
+        comb.push_back({x + 0.5f, i % 2 == 0 ? 3.0f : 2.0f});
+    }
+    comb.push_back({static_cast<float>(teeth), 0.0f});
+    comb.push_back({static_cast<float>(teeth), -1.0f});
+    comb.push_back({0.0f, -1.0f});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(eng::PolygonValidator::Decompose(comb));
+    state.counters["points"] = static_cast<double>(comb.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_Physics_DecomposeLongestComb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Physics_Ours_DropAndSettle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Physics_Raw_DropAndSettle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Physics_Ours_RestingStep)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,17 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/internal/Refusal.h"
+
 namespace eng {
 
 void BoxCollider2D::SetSize(Vector2 size) {
+    if (!PhysicsLimits::InWorld(size)) {
+        physics_internal::LogRefusal(physics_internal::Owner(*this, attached()), "size",
+                                     physics_internal::Text(size), physics_internal::NotInWorld(),
+                                     "kept " + physics_internal::Text(size_));
+        return;
+    }
     size_ = size;
     Changed();
 }

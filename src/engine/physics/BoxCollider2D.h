@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// An axis-aligned box (before the object's rotation) of `size` around the offset.
+// An axis-aligned box (before the object's rotation) of `size` around the offset. A size
+// that is not finite or beyond ±MAX_COORDINATE is refused like every collider setting.
 class BoxCollider2D final : public Collider2D {
   public:
     Vector2 size() const { return size_; }

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-// A circle of `radius` around the offset; a non-uniform scale uses the larger axis.
+// A circle of `radius` around the offset; a non-uniform scale uses the larger axis. A radius
+// that is not finite or beyond MAX_COORDINATE is refused like every collider setting; one
+// too small for the physics is kept but builds no shape (a warning).
 class CircleCollider2D final : public Collider2D {
   public:
     float radius() const { return radius_; }

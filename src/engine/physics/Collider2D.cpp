@@ -10,15 +10,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PolygonValidator.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/internal/Pose.h"
+#include "engine/physics/internal/Refusal.h"
 
 namespace eng {
 namespace {
 
 using physics_internal::kDegToRad;
+using physics_internal::LogRefusal;
+using physics_internal::NotInWorld;
+using physics_internal::NotModerate;
+using physics_internal::Owner;
 using physics_internal::ReadPose;
+using physics_internal::Text;
 
 // Circles smaller than this are degenerate.
 constexpr float kMinRadius = 0.001f;
@@ -31,7 +38,64 @@ Vector2 Scale2(const Transform& t) {
 }  // namespace
 
 Collider2D::~Collider2D() {
-    if (physics_) physics_->OnColliderFreed(*this);
+    if (!physics_) return;
+    StopWaiting();
+    physics_->OnColliderFreed(*this);
+}
+
+void Collider2D::StopWaiting() {
+    if (!waiting_) return;
+    physics_->RemoveWaiting(*this);
+    waiting_ = false;
+    poseRefused_ = false;
+}
+
+void Collider2D::RetryAttach() {
+    if (waiting_ && IsAlive() && isActiveAndEnabled()) Attach();
+}
+
+bool Collider2D::PoseUsable(Vector2 position, float degrees, const char* outcome) {
+    const bool positionOk = PhysicsLimits::InWorld(position);
+    if (positionOk && PhysicsLimits::Moderate(degrees)) {
+        poseRefused_ = false;
+        return true;
+    }
+    if (!poseRefused_) {
+        poseRefused_ = true;
+        if (!positionOk) {
+            LogRefusal(Owner(*this, Component::attached()), "transform position", Text(position),
+                       NotInWorld(), outcome);
+        } else {
+            LogRefusal(Owner(*this, Component::attached()), "transform rotation", Text(degrees),
+                       NotModerate() + " degrees", outcome);
+        }
+    }
+    return false;
+}
+
+void Collider2D::RefuseShape(const std::string& field, const std::string& value, const std::string& why) {
+    shapeRefusedNow_ = true;
+    if (shapeRefused_) return;
+    shapeRefused_ = true;
+    Log::Warning(
+        physics_internal::RefusalText(Owner(*this, Component::attached()), field, value, why, "skipped"));
+}
+
+bool Collider2D::ShapeUsable(const std::vector<Vector2>& points, const Outline& o) {
+    const std::string path = "path " + std::to_string(o.path);
+    if (points.size() > static_cast<std::size_t>(PhysicsLimits::MAX_PATH_POINTS)) {
+        RefuseShape(path, "of " + std::to_string(points.size()) + " points",
+                    "has more than " + std::to_string(PhysicsLimits::MAX_PATH_POINTS));
+        return false;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (PhysicsLimits::InWorld(points[i])) continue;
+        RefuseShape(o.circle ? std::string("centre") : path + " point " + std::to_string(i),
+                    Text(points[i]) + " in the body's frame",
+                    NotInWorld() + " (points, size, offset or scale)");
+        return false;
+    }
+    return true;
 }
 
 void Collider2D::OnEnable() {
@@ -62,11 +126,22 @@ void Collider2D::Attach() {
     physics_ = &Physics2D::Current();
     Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
     if (rb && rb->body()) {
+        StopWaiting();
         rigidbody_ = rb;
         attachedBody_ = rb->body();
     } else {
         rigidbody_ = nullptr;
-        ReadPose(transform(), syncedPosition_, syncedRotation_);
+        Vector2 position;
+        float degrees = 0.0f;
+        ReadPose(transform(), position, degrees);
+        if (!PoseUsable(position, degrees, "the collider is made when it is back in range")) {
+            if (!waiting_) physics_->AddWaiting(*this);
+            waiting_ = true;
+            return;
+        }
+        StopWaiting();
+        syncedPosition_ = position;
+        syncedRotation_ = degrees;
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = {syncedPosition_.x, syncedPosition_.y};
@@ -82,6 +157,7 @@ void Collider2D::Attach() {
 }
 
 void Collider2D::Detach(bool removal) {
+    if (removal) StopWaiting();
     if (!attachedBody_) return;
     if (watched_) physics_->RemoveCollider(*this);
     watched_ = false;
@@ -89,8 +165,10 @@ void Collider2D::Detach(bool removal) {
         physics_->world().DestroyBody(ownBody_);
         ownBody_ = nullptr;
     } else {
-        for (b2Fixture* f : fixtures_)
+        for (b2Fixture* f : fixtures_) {
+            if (rigidbody_) rigidbody_->GuardInertia(f, nullptr, 0.0f);
             attachedBody_->DestroyFixture(f);
+        }
     }
     fixtures_.clear();
     attachedBody_ = nullptr;
@@ -124,20 +202,31 @@ void Collider2D::CreateFixtures() {
     def.isSensor = isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     const std::string type = TypeNameOf(*this);
+    // Only dynamic bodies weigh their shapes; Box2D then resets the body's mass.
+    const auto create = [&](const b2Shape& shape) {
+        if (rigidbody_ && def.density > 0.0f) rigidbody_->GuardInertia(nullptr, &shape, def.density);
+        def.shape = &shape;
+        fixtures_.push_back(attachedBody_->CreateFixture(&def));
+    };
+    shapeRefusedNow_ = false;
     for (const Outline& o : outlines) {
         if (o.circle) {
             const float r = o.radius * std::max(std::abs(builtScale_.x), std::abs(builtScale_.y));
+            if (std::isfinite(r) && r > PhysicsLimits::MAX_COORDINATE) {
+                RefuseShape("radius", Text(r) + " in the body's frame", NotInWorld() + " (radius or scale)");
+                continue;
+            }
             if (!(r >= kMinRadius) || !std::isfinite(r)) {
                 Log::Warning(type + " on '" + name() + "': radius " + std::to_string(o.radius) +
                              " is too small for the physics; skipped");
                 continue;
             }
-            b2CircleShape circle;
             const Vector2 c = toBody(o.center);
+            if (!ShapeUsable({c}, o)) continue;
+            b2CircleShape circle;
             circle.m_p = {c.x, c.y};
             circle.m_radius = r;
-            def.shape = &circle;
-            fixtures_.push_back(attachedBody_->CreateFixture(&def));
+            create(circle);
             continue;
         }
         if (o.points.empty()) continue;
@@ -145,6 +234,7 @@ void Collider2D::CreateFixtures() {
         inBody.reserve(o.points.size());
         for (const Vector2& p : o.points)
             inBody.push_back(toBody(p));
+        if (!ShapeUsable(inBody, o)) continue;
         const auto pieces = PolygonValidator::Decompose(inBody);
         if (pieces.empty()) {
             Log::Warning(
@@ -159,10 +249,10 @@ void Collider2D::CreateFixtures() {
                 v[i] = {piece[i].x, piece[i].y};
             b2PolygonShape polygon;
             polygon.Set(v, static_cast<int32>(piece.size()));
-            def.shape = &polygon;
-            fixtures_.push_back(attachedBody_->CreateFixture(&def));
+            create(polygon);
         }
     }
+    if (!shapeRefusedNow_) shapeRefused_ = false;
 }
 
 void Collider2D::CheckTransform() {
@@ -176,7 +266,11 @@ void Collider2D::CheckTransform() {
     Vector2 p;
     float r = 0.0f;
     ReadPose(t, p, r);
-    if (p == syncedPosition_ && r == syncedRotation_) return;
+    if (p == syncedPosition_ && r == syncedRotation_) {
+        poseRefused_ = false;  // back where it was made or moved last
+        return;
+    }
+    if (!PoseUsable(p, r, "the collider stays where it was")) return;
     syncedPosition_ = p;
     syncedRotation_ = r;
     ownBody_->SetTransform({p.x, p.y}, r * kDegToRad);
@@ -230,22 +324,47 @@ void Collider2D::SetIsTrigger(bool trigger) {
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
+    if (!PhysicsLimits::InWorld(offset)) {
+        LogRefusal(Owner(*this, Component::attached()), "offset", Text(offset), NotInWorld(),
+                   "kept " + Text(offset_));
+        return;
+    }
     offset_ = offset;
     Changed();
 }
 
 void Collider2D::SetDensity(float density) {
+    if (!PhysicsLimits::Moderate(density)) {
+        LogRefusal(Owner(*this, Component::attached()), "density", Text(density), NotModerate(),
+                   "kept " + Text(density_));
+        return;
+    }
+    if (density > 0.0f && density < PhysicsLimits::MIN_DENSITY) {
+        LogRefusal(Owner(*this, Component::attached()), "density", Text(density),
+                   "is above 0 but below " + Text(PhysicsLimits::MIN_DENSITY), "kept " + Text(density_));
+        return;
+    }
     density_ = std::max(0.0f, density);
     Changed();
 }
 
 void Collider2D::SetFriction(float friction) {
+    if (!PhysicsLimits::Moderate(friction)) {
+        LogRefusal(Owner(*this, Component::attached()), "friction", Text(friction), NotModerate(),
+                   "kept " + Text(friction_));
+        return;
+    }
     friction_ = std::max(0.0f, friction);
     for (b2Fixture* f : fixtures_)
         f->SetFriction(friction_);
 }
 
 void Collider2D::SetBounciness(float bounciness) {
+    if (!PhysicsLimits::Moderate(bounciness)) {
+        LogRefusal(Owner(*this, Component::attached()), "bounciness", Text(bounciness), NotModerate(),
+                   "kept " + Text(bounciness_));
+        return;
+    }
     bounciness_ = std::max(0.0f, bounciness);
     for (b2Fixture* f : fixtures_)
         f->SetRestitution(bounciness_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -17,15 +18,26 @@ class Physics2D;
 // follows its transform. Its outline is taken in the object's frame (offset, scale and
 // the object's place below the body included) when it is built; changing a setting
 // rebuilds it. Triggers (`isTrigger`) report enter and exit but do not push and weigh nothing.
+//
+// Nothing out of range reaches Box2D (PhysicsLimits). A setter given a value that is not
+// finite or out of range writes one error line naming the object and the field, keeps the
+// previous value and carries on (negative density, friction and bounciness are still
+// taken as 0). A shape whose outline, once offset and scaled into the body's frame, has a
+// point that is not finite or lies beyond ±MAX_COORDINATE is skipped like a degenerate
+// one, with a warning naming the object, the path and the point (once, until a build
+// succeeds again). A collider's own static body is not made while its transform is not
+// sane (one error line) and is made when it is.
 class Collider2D : public Behaviour {
   public:
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
+    // Object's local frame, within ±MAX_COORDINATE.
     Vector2 offset() const { return offset_; }
     void SetOffset(Vector2 offset);
-    // Kilograms per square unit, for bodies with useAutoMass.
+    // Kilograms per square unit, for bodies with useAutoMass: 0, or MIN_DENSITY up to
+    // MAX_MAGNITUDE. Friction and bounciness: up to MAX_MAGNITUDE.
     float density() const { return density_; }
     void SetDensity(float density);
     float friction() const { return friction_; }
@@ -59,6 +71,8 @@ class Collider2D : public Behaviour {
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
     // Its own static body follows the transform; a scale change rebuilds the shapes.
     void CheckTransform();
+    // Waiting for a sane transform to make its own static body: tries again.
+    void RetryAttach();
     std::size_t registryIndex = 0;
 
   protected:
@@ -76,6 +90,12 @@ class Collider2D : public Behaviour {
 
   private:
     void CreateFixtures();
+    // The pose of its own static body is sane; otherwise the error line, once per episode.
+    bool PoseUsable(Vector2 position, float degrees, const char* outcome);
+    // The outline in the body's frame is sane; otherwise the error line, once per episode.
+    bool ShapeUsable(const std::vector<Vector2>& points, const Outline& o);
+    void RefuseShape(const std::string& field, const std::string& value, const std::string& why);
+    void StopWaiting();
 
     bool isTrigger_ = false;
     Vector2 offset_;
@@ -92,6 +112,10 @@ class Collider2D : public Behaviour {
     bool watched_ = false;  // in the world's list of colliders checked each step
     Vector2 syncedPosition_;
     float syncedRotation_ = 0.0f;
+    bool waiting_ = false;          // enabled, but its own body waits for a sane transform
+    bool poseRefused_ = false;      // the error for the current bad pose was written
+    bool shapeRefused_ = false;     // the error for the current bad outline was written
+    bool shapeRefusedNow_ = false;  // a shape was refused in the build under way
 };
 
 }  // namespace eng

@@ -5,6 +5,9 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/internal/Refusal.h"
+
 namespace eng {
 namespace {
 
@@ -26,6 +29,23 @@ b2Joint* HingeJoint2D::Create(b2World& world, b2Body& self, b2Body& other, bool 
     def.collideConnected = enableCollision;
     RememberAnchors();
     return world.CreateJoint(&def);
+}
+
+std::string HingeJoint2D::Fault() const {
+    using namespace physics_internal;
+    const struct {
+        const char* field;
+        float value;
+    } fields[] = {{"motor.motorSpeed", motor.motorSpeed},
+                  {"motor.maxMotorTorque", motor.maxMotorTorque},
+                  {"limits.min", limits.min},
+                  {"limits.max", limits.max}};
+    for (const auto& f : fields) {
+        if (!PhysicsLimits::Moderate(f.value))
+            return RefusalText(Owner(*this, attached()), f.field, Text(f.value), NotModerate(),
+                               "the joint stays as it was");
+    }
+    return AnchoredJoint2D::Fault();
 }
 
 bool HingeJoint2D::NeedsRemake() const {

@@ -20,6 +20,7 @@ class HingeJoint2D final : public AnchoredJoint2D {
     b2Joint* Create(b2World& world, b2Body& self, b2Body& other, bool toWorld) override;
     bool NeedsRemake() const override;
     void Refresh() override;
+    std::string Fault() const override;
 };
 
 }  // namespace eng

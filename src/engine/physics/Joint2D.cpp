@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Refusal.h"
 
 namespace eng {
 
@@ -75,10 +77,17 @@ void Joint2D::Sync() {
         return;
     }
     const bool toWorld = other == nullptr;
-    if (joint_ && (builtConnected_.get() != other || builtToWorld_ != toWorld ||
-                   builtCollision_ != enableCollision || NeedsRemake())) {
-        Release();
+    const bool rewired =
+        builtConnected_.get() != other || builtToWorld_ != toWorld || builtCollision_ != enableCollision;
+    if (const std::string fault = Fault(); !fault.empty()) {
+        // Keeps acting as it was, unless it now joins the wrong bodies.
+        if (fault != refused_) Log::Error(fault);
+        refused_ = fault;
+        if (joint_ && rewired) Release();
+        return;
     }
+    refused_.clear();
+    if (joint_ && (rewired || NeedsRemake())) Release();
     if (!joint_) {
         b2Body& otherBody = other ? *other->body() : physics_->ground();
         joint_ = Create(physics_->world(), *self->body(), otherBody, toWorld);
@@ -92,23 +101,51 @@ void Joint2D::Sync() {
 }
 
 void AnchoredJoint2D::WorldAnchors(Vector2& self, Vector2& other) {
+    Vector2 connected;
+    ComputeAnchors(self, other, connected);
+    connectedAnchor = connected;
+}
+
+void AnchoredJoint2D::ComputeAnchors(Vector2& self, Vector2& other, Vector2& connected) const {
     const Vector3 s = transform().TransformPoint({anchor.x, anchor.y, 0.0f});
     self = {s.x, s.y};
     Rigidbody2D* body = connectedBody.get();
+    connected = connectedAnchor;
     if (autoConfigureConnectedAnchor) {
         if (body) {
             const Vector3 local = body->transform().InverseTransformPoint(s);
-            connectedAnchor = {local.x, local.y};
+            connected = {local.x, local.y};
         } else {
-            connectedAnchor = self;
+            connected = self;
         }
     }
     if (body) {
-        const Vector3 o = body->transform().TransformPoint({connectedAnchor.x, connectedAnchor.y, 0.0f});
+        const Vector3 o = body->transform().TransformPoint({connected.x, connected.y, 0.0f});
         other = {o.x, o.y};
     } else {
-        other = connectedAnchor;
+        other = connected;
     }
+}
+
+std::string AnchoredJoint2D::Fault() const {
+    using namespace physics_internal;
+    const std::string owner = Owner(*this, attached());
+    if (!PhysicsLimits::InWorld(anchor))
+        return RefusalText(owner, "anchor", Text(anchor), NotInWorld(), "the joint stays as it was");
+    if (!autoConfigureConnectedAnchor && !PhysicsLimits::InWorld(connectedAnchor))
+        return RefusalText(owner, "connectedAnchor", Text(connectedAnchor), NotInWorld(),
+                           "the joint stays as it was");
+    Vector2 self;
+    Vector2 other;
+    Vector2 connected;
+    ComputeAnchors(self, other, connected);
+    if (!PhysicsLimits::InWorld(self))
+        return RefusalText(owner, "anchor", Text(self) + " in the world", NotInWorld(),
+                           "the joint stays as it was");
+    if (!PhysicsLimits::InWorld(other) || !PhysicsLimits::InWorld(connected))
+        return RefusalText(owner, "connectedAnchor", Text(other) + " in the world", NotInWorld(),
+                           "the joint stays as it was");
+    return {};
 }
 
 bool AnchoredJoint2D::AnchorsChanged() const {

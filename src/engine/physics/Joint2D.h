@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -18,6 +20,12 @@ class Rigidbody2D;
 // time; the joint follows before the next step. It acts while enabled and while both
 // bodies exist; when the connected body is destroyed the joint stops acting for good and
 // `connectedBodyDestroyed()` turns true (so a game can remove it).
+//
+// Nothing out of range reaches Box2D (PhysicsLimits). A field that is not finite or out of
+// range when the joint follows its fields (anchors and their world points beyond
+// ±MAX_COORDINATE; speeds, torques, limits, frequency and damping beyond ±MAX_MAGNITUDE)
+// writes one error line naming the object and the field, and the joint keeps acting as it
+// was (or is not made yet) until the field is sane again. The field keeps what the game wrote.
 class Joint2D : public Behaviour {
   public:
     Ref<Rigidbody2D> connectedBody;
@@ -51,6 +59,8 @@ class Joint2D : public Behaviour {
     virtual bool NeedsRemake() const = 0;
     // Settings that can change in place (spring stiffness); called before each step.
     virtual void Refresh() {}
+    // The error line for the first field Box2D must not see, or empty when all are sane.
+    virtual std::string Fault() const { return {}; }
     void Remake();
 
   private:
@@ -65,6 +75,7 @@ class Joint2D : public Behaviour {
     Ref<Rigidbody2D> seenConnected_;
     bool sawConnected_ = false;
     bool warnedNoBody_ = false;
+    std::string refused_;  // the fault written last, so that it is written once
 };
 
 // A joint pinned at `anchor` on its own object (object's local frame) and at
@@ -78,8 +89,11 @@ class AnchoredJoint2D : public Joint2D {
     bool autoConfigureConnectedAnchor = true;
 
   protected:
-    // World points of both anchors (after auto-configuration).
+    // World points of both anchors (after auto-configuration, written back).
     void WorldAnchors(Vector2& self, Vector2& other);
+    // The same without writing back; also the connected anchor it would write.
+    void ComputeAnchors(Vector2& self, Vector2& other, Vector2& connected) const;
+    std::string Fault() const override;
     bool AnchorsChanged() const;
     void RememberAnchors();
 

@@ -10,15 +10,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/internal/RuntimeAccess.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Refusal.h"
 
 namespace eng {
 
@@ -26,8 +31,25 @@ namespace eng {
 
 namespace {
 
+using physics_internal::LogRefusal;
+using physics_internal::Text;
+
 // Rays of "infinite" length stop here: Box2D needs a finite segment.
-constexpr float kMaxRayLength = 1.0e6f;
+constexpr float kMaxRayLength = PhysicsLimits::MAX_COORDINATE;
+
+// A query point Box2D can take; otherwise the query's error line.
+bool QueryPoint(const char* query, const char* argument, Vector2 p) {
+    if (PhysicsLimits::InWorld(p)) return true;
+    LogRefusal(std::string("Physics2D.") + query, argument, Text(p), physics_internal::NotInWorld(),
+               "nothing found");
+    return false;
+}
+
+// Distance between a float and the next one away from 0.
+float Ulp(float v) {
+    const float a = std::abs(v);
+    return std::nextafter(a, std::numeric_limits<float>::infinity()) - a;
+}
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
@@ -129,6 +151,11 @@ Vector2 Physics2D::gravity() const {
 }
 
 void Physics2D::SetGravity(Vector2 g) {
+    if (!PhysicsLimits::Moderate(g)) {
+        LogRefusal("Physics2D", "gravity", Text(g), physics_internal::NotModerate(),
+                   "kept " + Text(gravity()));
+        return;
+    }
     world_->SetGravity({g.x, g.y});
 }
 
@@ -152,10 +179,33 @@ void Physics2D::AddJoint(Joint2D& joint) {
 void Physics2D::RemoveJoint(Joint2D& joint) {
     RemoveFrom(joints_, joint);
 }
+void Physics2D::AddWaiting(Rigidbody2D& body) {
+    AddTo(waitingBodies_, body);
+}
+void Physics2D::RemoveWaiting(Rigidbody2D& body) {
+    RemoveFrom(waitingBodies_, body);
+}
+void Physics2D::AddWaiting(Collider2D& collider) {
+    AddTo(waitingColliders_, collider);
+}
+void Physics2D::RemoveWaiting(Collider2D& collider) {
+    RemoveFrom(waitingColliders_, collider);
+}
 
 // --- the step ---
 
 void Physics2D::PreStep() {
+    // Those waiting for a sane transform leave the lists when made: work on copies.
+    if (!waitingBodies_.empty()) {
+        const std::vector<Rigidbody2D*> waiting = waitingBodies_;
+        for (Rigidbody2D* body : waiting)
+            body->RetryCreate();
+    }
+    if (!waitingColliders_.empty()) {
+        const std::vector<Collider2D*> waiting = waitingColliders_;
+        for (Collider2D* collider : waiting)
+            collider->RetryAttach();
+    }
     // Sync may not add or remove joints, but a body's removal may; index loops stay valid.
     for (std::size_t i = 0; i < joints_.size(); ++i)
         joints_[i]->Sync();
@@ -412,6 +462,12 @@ bool Physics2D::touching(const Collider2D& a, const Collider2D& b) const {
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance) {
     Physics2D& self = Current();
     std::vector<RaycastHit2D> hits;
+    if (!QueryPoint("RaycastAll", "origin", origin)) return hits;
+    if (!PhysicsLimits::Moderate(direction)) {
+        LogRefusal("Physics2D.RaycastAll", "direction", Text(direction), physics_internal::NotModerate(),
+                   "nothing found");
+        return hits;
+    }
     const float dirLen = direction.magnitude();
     const Vector2 dir = dirLen > 1e-12f ? direction * (1.0f / dirLen) : Vector2{};
     const float length = std::isfinite(distance) ? std::max(0.0f, distance) : kMaxRayLength;
@@ -420,10 +476,11 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     for (Collider2D* c : OverlapPointAll(origin))
         hits.push_back({c, origin, -dir, 0.0f, 0.0f});
 
-    if (dirLen > 1e-12f && length > 1e-6f) {
+    const b2Vec2 p1(origin.x, origin.y);
+    const b2Vec2 p2(origin.x + dir.x * length, origin.y + dir.y * length);
+    // Far from 0 a short ray can round to no length at all, which Box2D asserts on.
+    if (dirLen > 1e-12f && length > 1e-6f && (p2 - p1).LengthSquared() > 0.0f) {
         RayQuery query;
-        const b2Vec2 p1(origin.x, origin.y);
-        const b2Vec2 p2(origin.x + dir.x * length, origin.y + dir.y * length);
         self.world_->RayCast(&query, p1, p2);
         for (const auto& h : query.hits) {
             if (!Reportable(h.fixture, self.queriesHitTriggers)) continue;
@@ -453,6 +510,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
     Physics2D& self = Current();
+    if (!QueryPoint("OverlapPointAll", "point", point)) return {};
     AabbQuery query;
     b2AABB box;
     box.lowerBound = {point.x - 1e-4f, point.y - 1e-4f};
@@ -474,10 +532,12 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point) {
 
 std::vector<Collider2D*> Physics2D::OverlapAreaAll(Vector2 a, Vector2 b) {
     Physics2D& self = Current();
-    // A box of no width would be a degenerate shape: give it a hair of size.
-    const float hx = std::max(std::abs(a.x - b.x) * 0.5f, 1e-5f);
-    const float hy = std::max(std::abs(a.y - b.y) * 0.5f, 1e-5f);
+    if (!QueryPoint("OverlapAreaAll", "pointA", a) || !QueryPoint("OverlapAreaAll", "pointB", b)) return {};
     const b2Vec2 center((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    // A box of no width would be a degenerate shape: give it a hair of size, one that
+    // still counts far from 0.
+    const float hx = std::max({std::abs(a.x - b.x) * 0.5f, 1e-5f, 4.0f * Ulp(center.x)});
+    const float hy = std::max({std::abs(a.y - b.y) * 0.5f, 1e-5f, 4.0f * Ulp(center.y)});
     b2PolygonShape box;
     box.SetAsBox(hx, hy, center, 0.0f);
     b2Transform identity;

@@ -27,6 +27,12 @@ void EnsurePhysicsTypes();
 // runs the fixed steps, and delivers contacts after each step (never inside Box2D), so a
 // handler may destroy, deactivate, disable colliders or change body types. The static
 // queries act on the current runtime's world.
+//
+// A query given a point that is not finite or lies beyond ±MAX_COORDINATE (or a direction
+// beyond ±MAX_MAGNITUDE) finds nothing and writes one error line naming the query and the
+// argument; SetGravity refuses a gravity beyond ±MAX_MAGNITUDE the same way and keeps the
+// old one. Bodies and colliders whose transform is not sane wait here and are made as
+// soon as it is (see Rigidbody2D).
 class Physics2D final : public ISubsystem, private b2ContactListener, private b2DestructionListener {
   public:
     static constexpr float GRAVITY = -9.81f;
@@ -79,6 +85,12 @@ class Physics2D final : public ISubsystem, private b2ContactListener, private b2
     void RemoveCollider(Collider2D& collider);
     void AddJoint(Joint2D& joint);
     void RemoveJoint(Joint2D& joint);
+    // Enabled bodies and colliders not made yet because their transform was not sane;
+    // each step tries them again.
+    void AddWaiting(Rigidbody2D& body);
+    void RemoveWaiting(Rigidbody2D& body);
+    void AddWaiting(Collider2D& collider);
+    void RemoveWaiting(Collider2D& collider);
     const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
     bool touching(const Collider2D& a, const Collider2D& b) const;
 
@@ -140,6 +152,8 @@ class Physics2D final : public ISubsystem, private b2ContactListener, private b2
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
+    std::vector<Rigidbody2D*> waitingBodies_;
+    std::vector<Collider2D*> waitingColliders_;
 
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::vector<Transition> stepEvents_;

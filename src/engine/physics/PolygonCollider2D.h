@@ -9,7 +9,9 @@ namespace eng {
 // A collider made of one or more outlines (paths), in the object's local frame. Outlines
 // with more than 8 points, or concave ones, are split into convex pieces on the same body;
 // near-duplicate and collinear points are dropped; a degenerate outline is skipped with a
-// warning that names the object.
+// warning that names the object. So is a path with a point that is not finite or lies
+// beyond ±MAX_COORDINATE in the body's frame, or with more than MAX_PATH_POINTS points:
+// the paths are kept as set (GetPath returns them) but never reach Box2D.
 class PolygonCollider2D final : public Collider2D {
   public:
     int pathCount() const { return static_cast<int>(paths_.size()); }

@@ -1,5 +1,7 @@
 #include "engine/physics/PolygonValidator.h"
 
+#include "engine/physics/PhysicsLimits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -128,7 +130,7 @@ std::vector<Vector2> PolygonValidator::Clean(const std::vector<Vector2>& input) 
     Path path;
     path.reserve(input.size());
     for (const Vector2& p : input) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+        if (!PhysicsLimits::InWorld(p)) return {};
         if (!path.empty() && Vector2::Distance(path.back(), p) < WELD_DISTANCE) continue;
         path.push_back(p);
     }

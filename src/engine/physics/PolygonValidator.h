@@ -21,7 +21,8 @@ class PolygonValidator {
     static constexpr float MIN_AREA = 1e-4f;
 
     // The outline without near-duplicate and collinear points, counter-clockwise; empty when
-    // fewer than three points remain or the area is below MIN_AREA.
+    // fewer than three points remain, the area is below MIN_AREA, or a point is not finite
+    // or lies beyond ±PhysicsLimits::MAX_COORDINATE.
     static std::vector<Vector2> Clean(const std::vector<Vector2>& path);
     // Convex pieces of at most MAX_VERTICES covering the outline (clean or not); concave and
     // large outlines are split. Empty for a degenerate or self-crossing outline.

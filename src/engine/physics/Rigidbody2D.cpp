@@ -8,16 +8,24 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/internal/MassGuard.h"
 #include "engine/physics/internal/Pose.h"
+#include "engine/physics/internal/Refusal.h"
 
 namespace eng {
 namespace {
 
 using physics_internal::kDegToRad;
+using physics_internal::LogRefusal;
+using physics_internal::NotModerate;
+using physics_internal::Owner;
 using physics_internal::ReadPose;
+using physics_internal::Text;
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
@@ -33,14 +41,52 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
     return b2_dynamicBody;
 }
 
-void RequireFinite(float value, const char* what) {
-    if (!std::isfinite(value))
-        throw std::invalid_argument(std::string("Rigidbody2D: ") + what + " must be finite");
+// A rate, force or factor the body may take; otherwise the refusal is written.
+bool Accept(const std::string& owner, const char* field, float value, float kept) {
+    if (PhysicsLimits::Moderate(value)) return true;
+    LogRefusal(owner, field, Text(value), NotModerate(), "kept " + Text(kept));
+    return false;
+}
+
+bool Accept(const std::string& owner, const char* field, Vector2 value, Vector2 kept) {
+    if (PhysicsLimits::Moderate(value)) return true;
+    LogRefusal(owner, field, Text(value), NotModerate(), "kept " + Text(kept));
+    return false;
+}
+
+// A force-like argument of a call that has no value to keep.
+bool AcceptCall(const std::string& owner, const char* call, const char* field, Vector2 value, bool world) {
+    const bool ok = world ? PhysicsLimits::InWorld(value) : PhysicsLimits::Moderate(value);
+    if (ok) return true;
+    LogRefusal(owner, std::string(call) + " " + field, Text(value),
+               world ? physics_internal::NotInWorld() : NotModerate(), "not applied");
+    return false;
 }
 
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() = default;
+Rigidbody2D::~Rigidbody2D() {
+    if (waitingForPose_ && physics_) physics_->RemoveWaiting(*this);
+}
+
+bool Rigidbody2D::PoseUsable(Vector2 position, float degrees, const char* outcome) {
+    const bool positionOk = PhysicsLimits::InWorld(position);
+    if (positionOk && PhysicsLimits::Moderate(degrees)) {
+        poseRefused_ = false;
+        return true;
+    }
+    if (!poseRefused_) {
+        poseRefused_ = true;
+        if (!positionOk) {
+            LogRefusal(Owner(*this, attached()), "transform position", Text(position),
+                       physics_internal::NotInWorld(), outcome);
+        } else {
+            LogRefusal(Owner(*this, attached()), "transform rotation", Text(degrees),
+                       NotModerate() + " degrees", outcome);
+        }
+    }
+    return false;
+}
 
 void Rigidbody2D::OnEnable() {
     CreateBody();
@@ -54,7 +100,18 @@ void Rigidbody2D::CreateBody() {
     if (body_) return;
     physics_ = &Physics2D::Current();
     transform_ = &transform();
-    ReadPose(*transform_, syncedPosition_, syncedRotation_);
+    Vector2 position;
+    float degrees = 0.0f;
+    ReadPose(*transform_, position, degrees);
+    if (!PoseUsable(position, degrees, "the body is made when it is back in range")) {
+        if (!waitingForPose_) physics_->AddWaiting(*this);
+        waitingForPose_ = true;
+        return;
+    }
+    if (waitingForPose_) physics_->RemoveWaiting(*this);
+    waitingForPose_ = false;
+    syncedPosition_ = position;
+    syncedRotation_ = degrees;
     syncedScale_ = transform_->parent() ? transform_->lossyScale() : transform_->localScale;
     wasAwake_ = true;
     b2BodyDef def;
@@ -67,6 +124,7 @@ void Rigidbody2D::CreateBody() {
     def.angularDamping = angularDrag_;
     def.gravityScale = gravityScale_;
     def.fixedRotation = freezeRotation_;
+    inertiaLocked_ = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = physics_->world().CreateBody(&def);
     physics_->AddBody(*this);
@@ -83,7 +141,16 @@ void Rigidbody2D::CreateBody() {
     ApplyMass();
 }
 
+void Rigidbody2D::RetryCreate() {
+    if (waitingForPose_ && IsAlive() && gameObject().activeInHierarchy()) CreateBody();
+}
+
 void Rigidbody2D::DestroyBody() {
+    if (waitingForPose_) {
+        physics_->RemoveWaiting(*this);
+        waitingForPose_ = false;
+        poseRefused_ = false;
+    }
     if (!body_) return;
     const b2Vec2 v = body_->GetLinearVelocity();
     velocity_ = {v.x, v.y};
@@ -110,6 +177,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (!body_) return;
     {
         Physics2D::Tentative retyping(*physics_);
+        // Box2D resets the mass of a body that becomes dynamic.
+        if (type == RigidbodyType2D::Dynamic) GuardInertia(nullptr, nullptr, 0.0f);
         body_->SetType(ToBox2D(type));
     }
     ApplyMass();
@@ -130,9 +199,12 @@ void Rigidbody2D::SetMass(float mass) {
 void Rigidbody2D::SetExplicitMass(float mass) {
     if (!std::isfinite(mass) || mass <= 0.0f) {
         // Scene files set it before the component belongs to an object.
-        const std::string owner = attached() ? " on '" + name() + "'" : std::string();
-        throw std::invalid_argument("Rigidbody2D" + owner + ": mass must be above 0, got " +
-                                    std::to_string(mass));
+        throw std::invalid_argument(Owner(*this, attached()) + ": mass must be above 0, got " + Text(mass));
+    }
+    if (mass < PhysicsLimits::MIN_MASS || mass > PhysicsLimits::MAX_MAGNITUDE) {
+        throw std::invalid_argument(Owner(*this, attached()) + ": mass must lie between " +
+                                    Text(PhysicsLimits::MIN_MASS) + " and " +
+                                    Text(PhysicsLimits::MAX_MAGNITUDE) + " kg, got " + Text(mass));
     }
     mass_ = mass;
     ApplyMass();
@@ -140,13 +212,48 @@ void Rigidbody2D::SetExplicitMass(float mass) {
 
 void Rigidbody2D::SetUseAutoMass(bool autoMass) {
     useAutoMass_ = autoMass;
-    if (body_ && autoMass) body_->ResetMassData();
+    if (body_ && autoMass) ResetMass();
     ApplyMass();
 }
 
-void Rigidbody2D::ApplyMass() {
-    if (!body_ || useAutoMass_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+void Rigidbody2D::GuardInertia(const b2Fixture* leaving, const b2Shape* joining, float joiningDensity) {
+    // Box2D skips the inertia of bodies that do not turn, and the mass of bodies that do
+    // not move under forces.
+    if (!body_ || body_->IsFixedRotation() || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (physics_internal::InertiaSurvivesReset(*body_, leaving, joining, joiningDensity)) return;
+    LockInertia();
+}
+
+void Rigidbody2D::LockInertia() {
+    Log::Warning(Owner(*this, attached()) +
+                 ": its shapes are too small beside their distance from the body's origin for an "
+                 "inertia to survive float rounding; it does not turn until they change");
+    inertiaLocked_ = true;
+    SetBox2DFixedRotation(true);
+}
+
+void Rigidbody2D::SetBox2DFixedRotation(bool fixed) {
+    // Box2D resets the mass here too; with rotation fixed it has no inertia to lose.
+    body_->SetFixedRotation(fixed);
+}
+
+void Rigidbody2D::ReleaseInertiaLock() {
+    if (!inertiaLocked_ || freezeRotation_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!physics_internal::InertiaSurvivesReset(*body_, nullptr, nullptr, 0.0f)) return;
+    inertiaLocked_ = false;
+    SetBox2DFixedRotation(false);
+}
+
+void Rigidbody2D::ResetMass() {
+    GuardInertia(nullptr, nullptr, 0.0f);
     body_->ResetMassData();
+    ReleaseInertiaLock();
+}
+
+void Rigidbody2D::ApplyMass() {
+    if (body_) ReleaseInertiaLock();
+    if (!body_ || useAutoMass_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    ResetMass();
     b2MassData md;
     body_->GetMassData(&md);
     // Same centre of mass; inertia about it scaled with the mass.
@@ -161,19 +268,19 @@ void Rigidbody2D::ApplyMass() {
 }
 
 void Rigidbody2D::SetDrag(float drag) {
-    RequireFinite(drag, "drag");
+    if (!Accept(Owner(*this, attached()), "drag", drag, drag_)) return;
     drag_ = drag;
     if (body_) body_->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-    RequireFinite(drag, "angularDrag");
+    if (!Accept(Owner(*this, attached()), "angularDrag", drag, angularDrag_)) return;
     angularDrag_ = drag;
     if (body_) body_->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    RequireFinite(scale, "gravityScale");
+    if (!Accept(Owner(*this, attached()), "gravityScale", scale, gravityScale_)) return;
     gravityScale_ = scale;
     if (body_) body_->SetGravityScale(scale);
 }
@@ -181,7 +288,17 @@ void Rigidbody2D::SetGravityScale(float scale) {
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
     freezeRotation_ = freeze;
     if (body_) {
-        body_->SetFixedRotation(freeze);
+        if (freeze) {
+            inertiaLocked_ = false;
+            SetBox2DFixedRotation(true);
+        } else if (!inertiaLocked_) {
+            if (bodyType_ != RigidbodyType2D::Dynamic ||
+                physics_internal::InertiaSurvivesReset(*body_, nullptr, nullptr, 0.0f)) {
+                SetBox2DFixedRotation(false);
+            } else {
+                LockInertia();
+            }
+        }
         ApplyMass();
     }
 }
@@ -193,8 +310,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
-    RequireFinite(v.x, "velocity");
-    RequireFinite(v.y, "velocity");
+    if (!Accept(Owner(*this, attached()), "velocity", v, velocity())) return;
     velocity_ = v;
     if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
@@ -204,7 +320,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    RequireFinite(degreesPerSecond, "angularVelocity");
+    if (!Accept(Owner(*this, attached()), "angularVelocity", degreesPerSecond, angularVelocity())) return;
     angularVelocity_ = degreesPerSecond;
     if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
@@ -241,6 +357,7 @@ float Rigidbody2D::inertia() const {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (!AcceptCall(Owner(*this, attached()), "AddForce", "force", force, false)) return;
     if (!body_) return;
     if (mode == ForceMode2D::Impulse) {
         body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
@@ -250,6 +367,8 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
+    if (!AcceptCall(Owner(*this, attached()), "AddForceAtPosition", "force", force, false)) return;
+    if (!AcceptCall(Owner(*this, attached()), "AddForceAtPosition", "position", worldPoint, true)) return;
     if (!body_) return;
     if (mode == ForceMode2D::Impulse) {
         body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
@@ -259,6 +378,10 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!PhysicsLimits::Moderate(torque)) {
+        LogRefusal(Owner(*this, attached()), "AddTorque torque", Text(torque), NotModerate(), "not applied");
+        return;
+    }
     if (!body_) return;
     if (mode == ForceMode2D::Impulse) {
         body_->ApplyAngularImpulse(torque, true);
@@ -309,7 +432,11 @@ void Rigidbody2D::PullTransform() {
     Vector2 p;
     float r = 0.0f;
     ReadPose(t, p, r);
-    if (p == syncedPosition_ && r == syncedRotation_) return;
+    if (p == syncedPosition_ && r == syncedRotation_) {
+        poseRefused_ = false;  // back where the body is (a moving body puts it back)
+        return;
+    }
+    if (!PoseUsable(p, r, "the body stays where it was")) return;
     syncedPosition_ = p;
     syncedRotation_ = r;
     body_->SetTransform({p.x, p.y}, r * kDegToRad);

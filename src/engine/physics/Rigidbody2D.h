@@ -7,6 +7,8 @@
 #include "engine/physics/PhysicsTypes.h"
 
 class b2Body;
+class b2Fixture;
+class b2Shape;
 
 namespace eng {
 
@@ -16,6 +18,18 @@ class Physics2D;
 // the object and its descendants (down to the next body) join it. Angles are degrees at
 // the API, lengths world units, masses kilograms. Settings made before the body exists
 // are kept and applied when it is made.
+//
+// Nothing out of range reaches Box2D (PhysicsLimits). A setter or call given a value that
+// is not finite or out of range is refused: it writes one error line naming the object and
+// the field ("Rigidbody2D on 'Crate': velocity (nan, 0) is not finite ...; kept (1, 0)"),
+// keeps the previous value and carries on, so the game's code after it still runs. The
+// mass setters are the exception: they throw std::invalid_argument, as they always have
+// (scene files report it as a bad field). A transform whose position is out of range or
+// not finite, or whose rotation is not finite or beyond ±1e9 degrees, does not make or move
+// the body: the error is written once, the body stays where it was (a moving body then
+// puts its object back there after the step) and is made or moved when the transform is
+// sane again. A body whose shapes are too small beside their distance from its origin for
+// float rounding to keep an inertia does not turn (one warning) until its shapes change.
 class Rigidbody2D final : public Component {
   public:
     ~Rigidbody2D() override;
@@ -27,7 +41,8 @@ class Rigidbody2D final : public Component {
     // With useAutoMass the mass is the colliders' area × density; otherwise it is `mass`,
     // with the centre of mass still taken from the colliders and the inertia scaled to it.
     float mass() const;
-    // Turns useAutoMass off. Values at or below zero are refused (std::invalid_argument).
+    // Turns useAutoMass off. Values that are not finite, below MIN_MASS (so also 0 and below)
+    // or above MAX_MAGNITUDE are refused (std::invalid_argument).
     void SetMass(float mass);
     // The mass used with useAutoMass off, as scene files and clones hold it; setting it
     // leaves useAutoMass as it is (same refusals as SetMass).
@@ -42,7 +57,7 @@ class Rigidbody2D final : public Component {
     bool useAutoMass() const { return useAutoMass_; }
     void SetUseAutoMass(bool autoMass);
 
-    // Linear and angular damping, gravity scale, no turning.
+    // Linear and angular damping, gravity scale, no turning. Finite and within ±MAX_MAGNITUDE.
     float drag() const { return drag_; }
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }
@@ -52,7 +67,8 @@ class Rigidbody2D final : public Component {
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
 
-    // Units per second; angular velocity in degrees per second, counter-clockwise.
+    // Units per second; angular velocity in degrees per second, counter-clockwise. Finite
+    // and within ±MAX_MAGNITUDE.
     Vector2 velocity() const;
     void SetVelocity(Vector2 velocity);
     float angularVelocity() const;
@@ -66,6 +82,8 @@ class Rigidbody2D final : public Component {
     Vector2 worldCenterOfMass() const;
     float inertia() const;
 
+    // Forces and torques finite and within ±MAX_MAGNITUDE, the point in the world
+    // (±MAX_COORDINATE); a refused call does nothing but write its error line.
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
     void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
     // Torque in N·m (impulse mode: N·m·s), counter-clockwise positive.
@@ -92,11 +110,26 @@ class Rigidbody2D final : public Component {
     void PullTransform();
     // Writes the body's pose back into the transform after a step.
     void PushTransform();
+    // Waiting for a sane transform to make the body (see above): tries again.
+    void RetryCreate();
+    bool waitingForPose() const { return waitingForPose_; }
+    // A shape is about to join or leave the body: if Box2D's mass reset would lose the
+    // inertia to rounding, the body stops turning first (see MassGuard).
+    void GuardInertia(const b2Fixture* leaving, const b2Shape* joining, float joiningDensity);
     std::size_t registryIndex = 0;
 
   private:
     void CreateBody();
     void DestroyBody();
+    // The transform's pose is sane for Box2D; otherwise writes the error line once per
+    // episode and says what happens instead.
+    bool PoseUsable(Vector2 position, float degrees, const char* outcome);
+    // Box2D's own reset of the mass, guarded; then turning again if it was stopped by
+    // GuardInertia and may now.
+    void ResetMass();
+    void LockInertia();
+    void ReleaseInertiaLock();
+    void SetBox2DFixedRotation(bool fixed);
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     float mass_ = 1.0f;
@@ -118,6 +151,9 @@ class Rigidbody2D final : public Component {
     Vector3 syncedScale_;
     bool wasAwake_ = true;
     Transform* transform_ = nullptr;  // cached: read every step
+    bool waitingForPose_ = false;     // enabled, but the transform was not sane for a body
+    bool poseRefused_ = false;        // the error for the current bad pose was written
+    bool inertiaLocked_ = false;      // not turning: its inertia would be lost to rounding
 };
 
 }  // namespace eng

@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include <box2d/box2d.h>
 
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/internal/Refusal.h"
+
 namespace eng {
+namespace {
+
+constexpr float kMaxDistance = 4.0f * PhysicsLimits::MAX_COORDINATE;
+
+}  // namespace
 
 b2Joint* SpringJoint2D::Create(b2World& world, b2Body& self, b2Body& other, bool /*toWorld*/) {
     Vector2 a;
@@ -26,6 +36,22 @@ b2Joint* SpringJoint2D::Create(b2World& world, b2Body& self, b2Body& other, bool
     builtDistance_ = distance;
     RememberAnchors();
     return world.CreateJoint(&def);
+}
+
+std::string SpringJoint2D::Fault() const {
+    using namespace physics_internal;
+    const std::string kept = "the joint stays as it was";
+    // With autoConfigureDistance the distance is worked out from the anchors when made;
+    // the longest is across the whole world.
+    if ((!autoConfigureDistance || isActing()) &&
+        !(std::isfinite(distance) && std::abs(distance) <= kMaxDistance))
+        return RefusalText(Owner(*this, attached()), "distance", Text(distance),
+                           "is not finite or longer than the world (" + Text(kMaxDistance) + " units)", kept);
+    if (!PhysicsLimits::Moderate(frequency))
+        return RefusalText(Owner(*this, attached()), "frequency", Text(frequency), NotModerate(), kept);
+    if (!PhysicsLimits::Moderate(dampingRatio))
+        return RefusalText(Owner(*this, attached()), "dampingRatio", Text(dampingRatio), NotModerate(), kept);
+    return AnchoredJoint2D::Fault();
 }
 
 bool SpringJoint2D::NeedsRemake() const {
@@ -50,6 +76,17 @@ void SpringJoint2D::Refresh() {
     float damping = 0.0f;
     b2LinearStiffness(stiffness, damping, frequency, std::max(0.0f, dampingRatio), j->GetBodyA(),
                       j->GetBodyB());
+    // Heavy bodies on a very fast spring: Box2D would turn an infinite stiffness into NaN.
+    if (!std::isfinite(stiffness) || !std::isfinite(damping)) {
+        if (!stiffnessRefused_) {
+            physics_internal::LogRefusal(
+                physics_internal::Owner(*this, attached()), "frequency", physics_internal::Text(frequency),
+                "gives these bodies an infinite stiffness", "the spring stays as it was");
+        }
+        stiffnessRefused_ = true;
+        return;
+    }
+    stiffnessRefused_ = false;
     j->SetStiffness(stiffness);
     j->SetDamping(damping);
 }

@@ -22,10 +22,12 @@ class SpringJoint2D final : public AnchoredJoint2D {
     b2Joint* Create(b2World& world, b2Body& self, b2Body& other, bool toWorld) override;
     bool NeedsRemake() const override;
     void Refresh() override;
+    std::string Fault() const override;
 
   private:
     float builtDistance_ = 0.0f;
     bool builtRigid_ = false;
+    bool stiffnessRefused_ = false;
 };
 
 }  // namespace eng
