@@ -135,7 +135,14 @@ void Finding(const std::string& what) {
     std::abort();
 }
 
+std::vector<std::string>& Refusals() {
+    static std::vector<std::string> refusals;
+    return refusals;
+}
+
 void EchoRefusal(const std::exception& e) {
+    // Bounded: a fuzzing run refuses millions of inputs; only the case runner clears it.
+    if (Refusals().size() < 64) Refusals().push_back(TypeName(e) + ": " + e.what());
     const char* echo = std::getenv("ICEFALL_FUZZ_ECHO");
     if (echo && *echo == '1') std::fprintf(stderr, "refused: %s: %s\n", TypeName(e).c_str(), e.what());
 }

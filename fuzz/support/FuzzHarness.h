@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 namespace eng {
 class Runtime;
@@ -51,6 +52,10 @@ void PlayScene(const std::string& sceneName, int frames,
 [[noreturn]] void Finding(const std::string& what);
 
 std::string TypeName(const std::exception& e);
+
+// The documented refusals seen since the list was last cleared ("Type: message"), for the
+// regression-case runner, which checks that a case is refused for the expected reason.
+std::vector<std::string>& Refusals();
 
 // With ICEFALL_FUZZ_ECHO=1, prints a documented refusal (its type and message) to standard
 // error, to see what a loader said about an input being replayed.
