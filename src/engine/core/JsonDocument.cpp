@@ -88,4 +88,13 @@ std::string QuoteJson(const json& value, std::size_t maxChars) {
     return out;
 }
 
+std::string ClipText(std::string_view text, std::size_t maxChars) {
+    if (text.size() <= maxChars) return std::string(text);
+    std::size_t cut = maxChars;
+    // Never split a multi-byte character: step back over continuation bytes (10xxxxxx).
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 }  // namespace eng

@@ -8,7 +8,8 @@ namespace eng {
 namespace {
 
 std::string Nested(int depth) {
-    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 TEST(JsonDocumentTest, BadTextComesBackAsAnErrorNeverAnException) {
@@ -63,7 +64,8 @@ TEST(JsonDocumentTest, QuotesAreBoundedWhateverTheValue) {
         EXPECT_LE(q.size(), MAX_QUOTED_CHARS + 3);
         EXPECT_NE(q.find("..."), std::string::npos) << q;
     }
-    EXPECT_EQ(QuoteJson(nlohmann::json::parse(R"({"x": [1, 2.5], "s": "a\"b"})")), R"({"s": "a\"b", "x": [1, 2.5]})");
+    EXPECT_EQ(QuoteJson(nlohmann::json::parse(R"({"x": [1, 2.5], "s": "a\"b"})")),
+              R"({"s": "a\"b", "x": [1, 2.5]})");
 }
 
 }  // namespace
