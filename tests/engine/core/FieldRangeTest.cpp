@@ -39,7 +39,9 @@ struct Gauge {
 namespace eng {
 template <>
 struct FieldTraits<Careless> : PlainCopy<Careless> {
-    static void Read(const nlohmann::json& v, Careless& out, ReadContext&) { out.text = v.get<std::string>(); }
+    static void Read(const nlohmann::json& v, Careless& out, ReadContext&) {
+        out.text = v.get<std::string>();
+    }
 };
 }  // namespace eng
 
@@ -47,8 +49,8 @@ namespace {
 
 const eng::TypeInfo& GaugeType() {
     static const bool once = [] {
-        eng::TypeRegistry::Register<Dial>("RangeTestDial",
-                                          [](eng::TypeBuilder<Dial>& type) { type.Field("turn", &Dial::turn); });
+        eng::TypeRegistry::Register<Dial>(
+            "RangeTestDial", [](eng::TypeBuilder<Dial>& type) { type.Field("turn", &Dial::turn); });
         eng::TypeRegistry::Register<Gauge>("RangeTestGauge", [](eng::TypeBuilder<Gauge>& type) {
             type.Field("level", &Gauge::level)
                 .Range(0.0, 10.0)
@@ -107,7 +109,10 @@ TEST(FieldRangeTest, BadNumbersNameThePathAndQuoteTheValue) {
     };
     const Case cases[] = {
         // 1e39 fits a double but is infinity once stored as a float.
-        {"1e39 into a float", {{"dial", {{"turn", 1e39}}}}, "dial.turn", "1e+39 is too large for a 32-bit float"},
+        {"1e39 into a float",
+         {{"dial", {{"turn", 1e39}}}},
+         "dial.turn",
+         "1e+39 is too large for a 32-bit float"},
         {"1e39 into a vector", {{"where", {1.0, 1e39}}}, "where[1]", "too large for a 32-bit float"},
         {"1e39 into a colour channel", {{"tint", {{"r", 1e39}}}}, "tint.r", "too large for a 32-bit float"},
         {"beyond the default range", {{"total", 1e308}}, "total", "within -1000000 to 1000000, got 1e+308"},
@@ -116,17 +121,31 @@ TEST(FieldRangeTest, BadNumbersNameThePathAndQuoteTheValue) {
         {"a vector component beyond its range", {{"corner", {{"x", 1e30}}}}, "corner.x", "got 1e+30"},
         {"a list element beyond its range", {{"offsets", {0.5, -2}}}, "offsets[1]", "within -1 to 1, got -2"},
         {"a nested record keeps its own range", {{"dial", {{"turn", 2e6}}}}, "dial.turn", "within -1000000"},
-        {"the largest unsigned into an int", {{"count", 18446744073709551615ull}}, "count",
+        {"the largest unsigned into an int",
+         {{"count", 18446744073709551615ull}},
+         "count",
          "integer out of range (-2147483648 to 2147483647), got 18446744073709551615"},
         {"2^31 into an int", {{"count", 2147483648ll}}, "count", "integer out of range"},
         {"-2^31-1 into an int", {{"count", -2147483649ll}}, "count", "integer out of range"},
         {"2^31 as a float into an int", {{"count", 2147483648.0}}, "count", "integer out of range"},
         {"1e300 into an int", {{"count", 1e300}}, "count", "integer out of range"},
-        {"an int beyond its stated range", {{"steps", 101}}, "steps", "integer out of range (0 to 100), got 101"},
+        {"an int beyond its stated range",
+         {{"steps", 101}},
+         "steps",
+         "integer out of range (0 to 100), got 101"},
         {"a fraction into an int", {{"steps", 2.5}}, "steps", "expected an integer, got 2.5"},
-        {"a string where a number belongs", {{"level", "high"}}, "level", "expected a number, got a string \"high\""},
-        {"a list where a number belongs", {{"total", {1, 2}}}, "total", "expected a number, got a list [1, 2]"},
-        {"a megabyte string where an int belongs", {{"count", mega}}, "count", "expected an integer, got a string"},
+        {"a string where a number belongs",
+         {{"level", "high"}},
+         "level",
+         "expected a number, got a string \"high\""},
+        {"a list where a number belongs",
+         {{"total", {1, 2}}},
+         "total",
+         "expected a number, got a list [1, 2]"},
+        {"a megabyte string where an int belongs",
+         {{"count", mega}},
+         "count",
+         "expected an integer, got a string"},
         {"a megabyte string where a vector belongs", {{"where", {1, mega}}}, "where", "expected a Vector3"},
         {"a megabyte enum-like key", {{mega, 1}}, "7777", "unknown field '7777"},
         // A reader that throws nlohmann's type_error still gives a load error at its field.
@@ -161,10 +180,10 @@ TEST(FieldRangeTest, ARangeNeedsAFieldAndAnOrderedPair) {
     struct Pair {
         float a = 0.0f;
     };
-    EXPECT_THROW(eng::TypeRegistry::Register<Pair>(
-                     "RangeTestPair",
-                     [](eng::TypeBuilder<Pair>& type) { type.Field("a", &Pair::a).Range(1.0, 0.0); }),
-                 std::logic_error);
+    EXPECT_THROW(
+        eng::TypeRegistry::Register<Pair>(
+            "RangeTestPair", [](eng::TypeBuilder<Pair>& type) { type.Field("a", &Pair::a).Range(1.0, 0.0); }),
+        std::logic_error);
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ TEST_F(BadNumbersTest, EveryBadNumberIsOneErrorNamingFileAndPath) {
     };
     const Case cases[] = {
         {"1e400, beyond a double", HolderWith("speed", "1e400"), "scenes/Bad.json", "", "number overflow"},
-        {"1e39 into a float", HolderWith("speed", "1e39"), "scenes/Bad.json", "objects[0].components[0].speed",
-         "too large for a 32-bit float"},
-        {"1e308 into a double", HolderWith("area", "1e308"), "scenes/Bad.json", "objects[0].components[0].area",
-         "within -1000000 to 1000000"},
+        {"1e39 into a float", HolderWith("speed", "1e39"), "scenes/Bad.json",
+         "objects[0].components[0].speed", "too large for a 32-bit float"},
+        {"1e308 into a double", HolderWith("area", "1e308"), "scenes/Bad.json",
+         "objects[0].components[0].area", "within -1000000 to 1000000"},
         {"the largest unsigned into an int", HolderWith("count", "18446744073709551615"), "scenes/Bad.json",
          "objects[0].components[0].count", "integer out of range"},
         {"2^31 into an int", HolderWith("count", "2147483648"), "scenes/Bad.json",
@@ -51,8 +51,8 @@ TEST_F(BadNumbersTest, EveryBadNumberIsOneErrorNamingFileAndPath) {
          "objects[0].components[0].count", "integer out of range"},
         {"2^31 into a list of ints", HolderWith("numbers", "[1, 2147483648]"), "scenes/Bad.json",
          "objects[0].components[0].numbers[1]", "integer out of range"},
-        {"2^31 into the layer", R"({"objects": [{"layer": 2147483648}]})", "scenes/Bad.json", "objects[0].layer",
-         "integer out of range"},
+        {"2^31 into the layer", R"({"objects": [{"layer": 2147483648}]})", "scenes/Bad.json",
+         "objects[0].layer", "integer out of range"},
         {"a position of 2e19", TransformWith("position", "[2e19, 0]"), "scenes/Bad.json",
          "objects[0].transform.position[0]", "got 2e+19"},
         {"a position of 1e39", TransformWith("position", R"({"y": 1e39})"), "scenes/Bad.json",
@@ -75,10 +75,11 @@ TEST_F(BadNumbersTest, EveryBadNumberIsOneErrorNamingFileAndPath) {
          "scenes/Bad.json", "objects[0].components[0].type", "unknown component type 'aaaa"},
         {"a megabyte template path", R"({"objects": [{"template": ")" + mega + R"("}]})", "scenes/Bad.json",
          "objects[0].template", "missing template 'aaaa"},
-        {"a huge number inside a template", R"({"objects": [{"template": "t/Huge"}]})", "templates/t/Huge.json",
-         "transform.position[1]", "got 3.4e+38"},
-        {"a huge override of a template", R"({"objects": [{"template": "t/Plain", "transform": {"scale": [1e5, 1]}}]})",
-         "scenes/Bad.json", "objects[0].transform.scale[0]", "within -10000 to 10000"},
+        {"a huge number inside a template", R"({"objects": [{"template": "t/Huge"}]})",
+         "templates/t/Huge.json", "transform.position[1]", "got 3.4e+38"},
+        {"a huge override of a template",
+         R"({"objects": [{"template": "t/Plain", "transform": {"scale": [1e5, 1]}}]})", "scenes/Bad.json",
+         "objects[0].transform.scale[0]", "within -10000 to 10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +102,8 @@ TEST_F(BadNumbersTest, EveryBadNumberIsOneErrorNamingFileAndPath) {
 
 TEST_F(BadNumbersTest, AFileBeyondTheBoundIsRefusedUnparsed) {
     // Valid JSON, just too much of it: a string of 16 MB.
-    WriteScene("Huge", "{\"objects\": [], \"pad\": \"" + std::string(eng::MAX_JSON_DOCUMENT_BYTES, ' ') + "\"}");
+    WriteScene("Huge",
+               "{\"objects\": [], \"pad\": \"" + std::string(eng::MAX_JSON_DOCUMENT_BYTES, ' ') + "\"}");
     WriteTemplate("t/Huge", "{\"name\": \"" + std::string(eng::MAX_JSON_DOCUMENT_BYTES, 'x') + "\"}");
     try {
         eng::SceneManager::LoadScene("Huge");
