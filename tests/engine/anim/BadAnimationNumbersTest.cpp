@@ -26,8 +26,8 @@ struct Case {
 };
 
 std::string Key(const std::string& property, const std::string& time, const std::string& value) {
-    return R"({"curves": [{"property": ")" + property + R"(", "keys": [{"time": )" + time +
-           R"(, "value": )" + value + "}]}]}";
+    return R"({"curves": [{"property": ")" + property + R"(", "keys": [{"time": )" + time + R"(, "value": )" +
+           value + "}]}]}";
 }
 
 void ExpectEachFails(const std::vector<Case>& cases, const std::function<void()>& load,
@@ -54,11 +54,14 @@ TEST_F(BadAnimationNumbersTest, ClipNumbersAreFiniteAndInRange) {
     const std::vector<Case> cases = {
         {"1e400", Key("alpha", "1e400", "1"), "", "number overflow"},
         {"a negative length", R"({"length": -0.5})", "length", "0 or more"},
-        {"a key time of 1e39", Key("alpha", "1e39", "1"), "curves[0].keys[0].time", "too large for a 32-bit float"},
+        {"a key time of 1e39", Key("alpha", "1e39", "1"), "curves[0].keys[0].time",
+         "too large for a 32-bit float"},
         {"a key time beyond the range", Key("alpha", "1e7", "1"), "curves[0].keys[0].time",
          "0 or more and at most 1000000"},
-        {"an event time of -1", R"({"events": [{"time": -1, "method": "Step"}]})", "events[0].time", "0 or more"},
-        {"a position key of 2e19", Key("position", "0", "[2e19, 0, 0]"), "curves[0].keys[0].value[0]", "got 2e+19"},
+        {"an event time of -1", R"({"events": [{"time": -1, "method": "Step"}]})", "events[0].time",
+         "0 or more"},
+        {"a position key of 2e19", Key("position", "0", "[2e19, 0, 0]"), "curves[0].keys[0].value[0]",
+         "got 2e+19"},
         {"a scale key of 1e30", Key("scale", "0", "[1, 1e30]"), "curves[0].keys[0].value[1]",
          "within -10000 to 10000, got 1e+30"},
         {"a rotation key of 1e39", Key("rotation", "0", "1e39"), "curves[0].keys[0].value",
@@ -85,10 +88,11 @@ TEST_F(BadAnimationNumbersTest, ControllerNumbersAreFiniteAndInRange) {
          "too large for a 32-bit float"},
         {"a speed of -2e19", R"({"states": [{"name": "A", "speed": -2e19}]})", "states[0].speed",
          "within -1000000 to 1000000"},
-        {"a string where the speed belongs", R"({"states": [{"name": "A", "speed": "fast"}]})", "states[0].speed",
-         "expected a number, got a string \"fast\""},
-        {"the largest unsigned where a flag belongs", R"({"states": [{"name": "A", "loop": 18446744073709551615}]})",
-         "states[0].loop", "expected a boolean"},
+        {"a string where the speed belongs", R"({"states": [{"name": "A", "speed": "fast"}]})",
+         "states[0].speed", "expected a number, got a string \"fast\""},
+        {"the largest unsigned where a flag belongs",
+         R"({"states": [{"name": "A", "loop": 18446744073709551615}]})", "states[0].loop",
+         "expected a boolean"},
         {"nesting 100,000 deep", R"({"states": )" + DEEP + "}", "", "nested deeper than 64 levels"},
         {"a megabyte state name looked up", R"({"states": [{"name": "A"}], "defaultState": ")" + MEGA + "\"}",
          "defaultState", "no state named 'zzz"},

@@ -35,7 +35,8 @@ TEST(BadReplayNumbersTest, EveryBadValueIsAReplayErrorNamingTheEventAndField) {
         {"1e400", Down(R"("frame": 2, "x": 1e400, "y": 0)"), "r.json: not valid JSON: invalid JSON: "},
         {"a pointer at x = 2e19", Down(R"("frame": 2, "x": 2e19, "y": 0)"),
          "r.json: events[1].x: expected a position within -1000000 to 1000000, got 2e+19"},
-        {"a pointer at y = -1e39", Down(R"("frame": 2, "x": 0, "y": -1e39)"), "r.json: events[1].y: expected a position"},
+        {"a pointer at y = -1e39", Down(R"("frame": 2, "x": 0, "y": -1e39)"),
+         "r.json: events[1].y: expected a position"},
         {"a string where a number belongs", Down(R"("frame": 2, "x": "left", "y": 0)"),
          "r.json: events[1].x: expected a number, got \"left\""},
         {"the largest unsigned frame", Down(R"("frame": 18446744073709551615, "x": 0, "y": 0)"),
@@ -43,8 +44,10 @@ TEST(BadReplayNumbersTest, EveryBadValueIsAReplayErrorNamingTheEventAndField) {
         {"a frame of 2^31", Down(R"("frame": 2147483648, "x": 0, "y": 0)"), "r.json: events[1].frame"},
         {"a frame of -2^31", Down(R"("frame": -2147483648, "x": 0, "y": 0)"), "r.json: events[1].frame"},
         {"a fractional frame", Down(R"("frame": 2.5, "x": 0, "y": 0)"), "r.json: events[1].frame"},
-        {"a finger of 2^31", Down(R"("frame": 2, "finger": 2147483648, "x": 0, "y": 0)"), "r.json: events[1].finger"},
-        {"nesting 100,000 deep", Down(R"("frame": 2, "x": )" + std::string(100000, '[') + std::string(100000, ']')),
+        {"a finger of 2^31", Down(R"("frame": 2, "finger": 2147483648, "x": 0, "y": 0)"),
+         "r.json: events[1].finger"},
+        {"nesting 100,000 deep",
+         Down(R"("frame": 2, "x": )" + std::string(100000, '[') + std::string(100000, ']')),
          "r.json: not valid JSON: nested deeper than 64 levels"},
         {"a megabyte string where a number belongs", Down(R"("frame": 2, "y": 0, "x": ")" + mega + "\""),
          "r.json: events[1].x: expected a number, got \"qqqq"},
@@ -65,14 +68,16 @@ TEST(BadReplayNumbersTest, EveryBadValueIsAReplayErrorNamingTheEventAndField) {
 }
 
 TEST(BadReplayNumbersTest, AReplayFileBeyondTheBoundIsRefusedUnread) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("icefall_replay_" + std::to_string(::getpid()) + ".json");
-    std::ofstream(path) << R"({"events": [], "pad": ")" << std::string(eng::MAX_JSON_DOCUMENT_BYTES, ' ') << "\"}";
+    const auto path =
+        std::filesystem::temp_directory_path() / ("icefall_replay_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"events": [], "pad": ")" << std::string(eng::MAX_JSON_DOCUMENT_BYTES, ' ')
+                        << "\"}";
     try {
         eng::Replay::Load(path.string());
         ADD_FAILURE() << "no error";
     } catch (const eng::ReplayError& e) {
-        EXPECT_NE(std::string(e.what()).find(path.string() + ": larger than 16777216 bytes"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(path.string() + ": larger than 16777216 bytes"),
+                  std::string::npos)
             << e.what();
     }
     std::filesystem::remove(path);
