@@ -166,6 +166,31 @@ TEST(FieldRangeTest, BadNumbersNameThePathAndQuoteTheValue) {
     }
 }
 
+TEST(FieldRangeTest, AValueNested100000DeepIsQuotedNotDumped) {
+    // Built in code, past the parser's depth bound: writing it whole into the error text
+    // recursed once per level and overflowed the stack.
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i) {
+        nlohmann::json outer = nlohmann::json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    // Moved, never copied: a copy recurses too.
+    nlohmann::json where = nlohmann::json::array();
+    where.push_back(1);
+    where.push_back(std::move(deep));
+    nlohmann::json fields = nlohmann::json::object();
+    fields["where"] = std::move(where);
+    try {
+        Read(fields);
+        ADD_FAILURE() << "accepted";
+    } catch (const eng::SceneLoadError& e) {
+        EXPECT_EQ(e.jsonPath(), "where");
+        EXPECT_NE(e.reason().find("expected a Vector3"), std::string::npos) << e.reason();
+        EXPECT_LT(std::string(e.what()).size(), 3 * eng::MAX_QUOTED_CHARS) << e.what();
+    }
+}
+
 TEST(FieldRangeTest, AnIdBeyondLongLongIsNotReadAsMinusOne) {
     eng::ReadContext ctx("data/Ids.json");
     EXPECT_EQ(ctx.IdOf(nlohmann::json(18446744073709551615ull)), "18446744073709551615");
