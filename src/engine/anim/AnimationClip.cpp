@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "engine/anim/AnimJson.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneBuilder.h"
@@ -30,22 +29,24 @@ constexpr PropertyName kProperties[] = {
     {"active", AnimatedProperty::Active},
 };
 
+// Seconds from the clip's start: finite, 0 or more (NON_NEGATIVE_RANGE).
 float ReadTime(const nlohmann::json& object, ReadContext& ctx) {
     float time = 0.0f;
+    RangeScope range(ctx, NON_NEGATIVE_RANGE);
     ReadKey(object, "time", time, ctx, true);
-    if (!std::isfinite(time) || time < 0.0f) {
-        PathScope at(ctx, "time");
-        ctx.Fail("a time must be a finite number of seconds, 0 or more");
-    }
     return time;
 }
 
 void ReadValue(const nlohmann::json& value, AnimatedProperty property, AnimationKey& key, ReadContext& ctx) {
     switch (property) {
         case AnimatedProperty::Position:
-        case AnimatedProperty::Scale:
             FieldTraits<Vector3>::Read(value, key.vector, ctx);
             break;
+        case AnimatedProperty::Scale: {
+            RangeScope range(ctx, SCALE_RANGE);
+            FieldTraits<Vector3>::Read(value, key.vector, ctx);
+            break;
+        }
         case AnimatedProperty::Rotation:
         case AnimatedProperty::Alpha:
             FieldTraits<float>::Read(value, key.number, ctx);
@@ -72,7 +73,7 @@ AnimationCurve ReadCurve(const nlohmann::json& json, ReadContext& ctx) {
                                      [&](const PropertyName& p) { return property == p.name; });
     if (found == std::end(kProperties)) {
         PathScope at(ctx, "property");
-        ctx.Fail("unknown property '" + property +
+        ctx.Fail("unknown property '" + ClipText(property) +
                  "' (one of: position, rotation, scale, color, alpha, sprite, active)");
     }
     curve.property = found->property;
@@ -84,7 +85,7 @@ AnimationCurve ReadCurve(const nlohmann::json& json, ReadContext& ctx) {
         curve.interpolation = Interpolation::Constant;
     } else {
         PathScope at(ctx, "interpolation");
-        ctx.Fail("unknown interpolation '" + interpolation + "' (linear or constant)");
+        ctx.Fail("unknown interpolation '" + ClipText(interpolation) + "' (linear or constant)");
     }
     if (curve.property == AnimatedProperty::Sprite || curve.property == AnimatedProperty::Active)
         curve.interpolation = Interpolation::Constant;
@@ -124,17 +125,21 @@ std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>& Cache(
 }  // namespace
 
 std::string ReadAnimationFile(const std::string& file) {
-    const auto full = Resources::Find(file);
-    if (!full) throw AssetNotFoundError("animation file not found: " + file, file);
-    std::ifstream in(*full, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) throw std::runtime_error(file + ": cannot be read");
-    return text.str();
+    if (!Resources::Find(file)) throw AssetNotFoundError("animation file not found: " + ClipText(file), file);
+    return Resources::LoadFile(file);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& document,
                                                        const std::string& file) {
+    try {
+        return Read(document, file);
+    } catch (const nlohmann::json::exception& e) {
+        // The last net: a JSON exception past every check is still this file's error.
+        throw SceneLoadError(file, "", std::string("unreadable value (") + e.what() + ")");
+    }
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::Read(const nlohmann::json& document, const std::string& file) {
     ReadContext ctx(file);
     ExpectObject(document, ctx, {"length", "curves", "events"});
     auto clip = std::make_shared<AnimationClip>();
@@ -168,10 +173,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
         }
     }
     clip->length_ = latest;
+    RangeScope lengthRange(ctx, NON_NEGATIVE_RANGE);
     if (ReadKey(document, "length", clip->length_, ctx)) {
         PathScope at(ctx, "length");
-        if (!std::isfinite(clip->length_) || clip->length_ < 0.0f)
-            ctx.Fail("the length must be 0 seconds or more");
         if (clip->length_ < latest) {
             ctx.Fail("the length is shorter than the last key or event (" + std::to_string(latest) + " s)");
         }

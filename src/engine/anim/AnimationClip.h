@@ -62,7 +62,9 @@ struct AnimationEvent {
 //     "events": [ { "time": 0.5, "method": "Step" } ] }
 // Properties: "position", "rotation", "scale", "color", "alpha", "sprite", "active";
 // interpolation "linear" (the default) or "constant". "length" defaults to the last key or
-// event time. Whether a clip loops is up to the controller state that plays it.
+// event time. Times and the length are seconds, 0 or more; scale keys lie within
+// SCALE_RANGE, other numbers within WORLD_RANGE. Whether a clip loops is up to the controller state that
+// plays it.
 class AnimationClip {
   public:
     // Loaded once per path ("animations/demo/Bob" reads assets/animations/demo/Bob.json).
@@ -83,6 +85,8 @@ class AnimationClip {
     static void Sample(const AnimationCurve& curve, float time, AnimationKey& out);
 
   private:
+    static std::shared_ptr<AnimationClip> Read(const nlohmann::json& document, const std::string& file);
+
     std::string name_;
     float length_ = 0.0f;
     std::vector<AnimationCurve> curves_;

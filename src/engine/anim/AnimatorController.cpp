@@ -1,9 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <cmath>
 #include <mutex>
 
 #include "engine/anim/AnimJson.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace eng {
@@ -50,6 +50,16 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& document,
                                                                  const std::string& file) {
+    try {
+        return Read(document, file);
+    } catch (const nlohmann::json::exception& e) {
+        // The last net: a JSON exception past every check is still this file's error.
+        throw SceneLoadError(file, "", std::string("unreadable value (") + e.what() + ")");
+    }
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Read(const nlohmann::json& document,
+                                                             const std::string& file) {
     ReadContext ctx(file);
     ExpectObject(document, ctx, {"parameters", "defaultState", "states", "anyState"});
     auto controller = std::make_shared<AnimatorController>();
@@ -65,8 +75,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             ReadKey(p, "name", parameter.name, ctx, true);
             if (parameter.name.empty() || controller->FindParameter(parameter.name) >= 0) {
                 PathScope atName(ctx, "name");
-                ctx.Fail(parameter.name.empty() ? "the name is empty"
-                                                : "a second parameter named '" + parameter.name + "'");
+                ctx.Fail(parameter.name.empty()
+                             ? "the name is empty"
+                             : "a second parameter named '" + ClipText(parameter.name) + "'");
             }
             std::string type;
             ReadKey(p, "type", type, ctx, true);
@@ -81,7 +92,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 }
             } else {
                 PathScope atType(ctx, "type");
-                ctx.Fail("unknown parameter type '" + type + "' (bool or trigger)");
+                ctx.Fail("unknown parameter type '" + ClipText(type) + "' (bool or trigger)");
             }
             controller->parameters_.push_back(std::move(parameter));
         }
@@ -101,7 +112,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (state.name.empty() || controller->FindState(state.name) >= 0) {
                 PathScope atName(ctx, "name");
                 ctx.Fail(state.name.empty() ? "the name is empty"
-                                            : "a second state named '" + state.name + "'");
+                                            : "a second state named '" + ClipText(state.name) + "'");
             }
             controller->states_.push_back(std::move(state));
         }
@@ -118,7 +129,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             transition.target = controller->FindState(to);
             if (transition.target < 0) {
                 PathScope atTo(ctx, "to");
-                ctx.Fail("no state named '" + to + "'");
+                ctx.Fail("no state named '" + ClipText(to) + "'");
             }
             std::string trigger;
             if (ReadKey(t, "trigger", trigger, ctx)) {
@@ -126,7 +137,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 if (transition.trigger < 0 ||
                     controller->parameters_[transition.trigger].type != AnimatorParameterType::Trigger) {
                     PathScope atTrigger(ctx, "trigger");
-                    ctx.Fail("no trigger parameter named '" + trigger + "'");
+                    ctx.Fail("no trigger parameter named '" + ClipText(trigger) + "'");
                 }
             }
             if (const auto bools = t.find("bools"); bools != t.end()) {
@@ -137,7 +148,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     PathScope atBool(ctx, name);
                     const int index = controller->FindParameter(name);
                     if (index < 0 || controller->parameters_[index].type != AnimatorParameterType::Bool)
-                        ctx.Fail("no bool parameter named '" + name + "'");
+                        ctx.Fail("no bool parameter named '" + ClipText(name) + "'");
                     bool required = false;
                     FieldTraits<bool>::Read(value, required, ctx);
                     transition.bools.emplace_back(index, required);
@@ -157,7 +168,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             const nlohmann::json& s = (*states)[i];
             AnimatorState& state = controller->states_[i];
             std::string clip;
-            if (s.contains("clip") && !s["clip"].is_null() && ReadKey(s, "clip", clip, ctx)) {
+            if (const auto c = s.find("clip");
+                c != s.end() && !c->is_null() && ReadKey(s, "clip", clip, ctx)) {
                 PathScope atClip(ctx, "clip");
                 try {
                     state.clip = AnimationClip::Load(clip);
@@ -165,11 +177,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     ctx.Fail(e.what());
                 }
             }
+            // Signed: a negative speed plays the clip backwards. Finite and within
+            // WORLD_RANGE like every number read.
             ReadKey(s, "speed", state.speed, ctx);
-            if (!std::isfinite(state.speed)) {
-                PathScope atSpeed(ctx, "speed");
-                ctx.Fail("the speed must be a finite number");
-            }
             ReadKey(s, "loop", state.loop, ctx);
             if (const nlohmann::json* list = ListAt(s, "transitions", ctx)) {
                 PathScope atTransitions(ctx, "transitions");
@@ -186,7 +196,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         controller->defaultState_ = controller->FindState(defaultState);
         if (controller->defaultState_ < 0) {
             PathScope at(ctx, "defaultState");
-            ctx.Fail("no state named '" + defaultState + "'");
+            ctx.Fail("no state named '" + ClipText(defaultState) + "'");
         }
     }
     return controller;

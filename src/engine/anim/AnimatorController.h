@@ -69,6 +69,8 @@ class AnimatorController {
     int FindParameter(std::string_view parameterName) const;
 
   private:
+    static std::shared_ptr<AnimatorController> Read(const nlohmann::json& document, const std::string& file);
+
     std::string name_;
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;

@@ -18,6 +18,7 @@ void EnsureAudioTypes() {
         TypeRegistry::Register<AudioSource, Behaviour>("AudioSource", [](TypeBuilder<AudioSource>& type) {
             type.Field("clip", &AudioSource::clip)
                 .Field("volume", &AudioSource::volume)
+                .Range(NON_NEGATIVE_RANGE)
                 .Field("loop", &AudioSource::loop)
                 .Field("playOnAwake", &AudioSource::playOnAwake)
                 .Method("Play", &AudioSource::Play)

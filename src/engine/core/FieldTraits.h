@@ -20,6 +20,7 @@
 #include "engine/core/CloneContext.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SharedAsset.h"
@@ -30,6 +31,16 @@
 namespace eng {
 
 const char* JsonKindName(const nlohmann::json& value);
+// The kind of a value and a bounded quote of it, for error texts: "a string \"three\"".
+std::string DescribeJson(const nlohmann::json& value);
+
+// A number for a float (`asFloat`) or double field: finite once stored as that type and
+// inside the range of the field being read (ReadContext::numberRange), else a load error
+// quoting the value. 1e39 fits a double but is infinity as a float, so it fails for floats.
+double ReadCheckedNumber(const nlohmann::json& v, bool asFloat, ReadContext& ctx);
+// A whole number within [min, max] (the type's limits, narrowed by a stated range); a value
+// with a fraction or beyond the limits fails. Unsigned values in the file never wrap.
+long long ReadCheckedInteger(const nlohmann::json& v, long long min, long long max, ReadContext& ctx);
 
 template <class T, class Enable = void>
 struct FieldTraits {
@@ -64,36 +75,22 @@ struct FieldTraits<bool> : PlainCopy<bool> {
 template <>
 struct FieldTraits<int> : PlainCopy<int> {
     static void Read(const nlohmann::json& v, int& out, ReadContext& ctx) {
-        double d = 0.0;
-        if (v.is_number_integer()) {
-            const auto i = v.get<long long>();
-            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-                ctx.Fail("integer out of range: " + v.dump());
-            }
-            out = static_cast<int>(i);
-            return;
-        }
-        if (v.is_number_float()) d = v.get<double>();
-        if (!v.is_number_float() || std::floor(d) != d || std::abs(d) > 2147483647.0) {
-            ctx.Fail(std::string("expected an integer, got ") + (v.is_number() ? v.dump() : JsonKindName(v)));
-        }
-        out = static_cast<int>(d);
+        out = static_cast<int>(
+            ReadCheckedInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ctx));
     }
 };
 
 template <>
 struct FieldTraits<float> : PlainCopy<float> {
     static void Read(const nlohmann::json& v, float& out, ReadContext& ctx) {
-        if (!v.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKindName(v));
-        out = v.get<float>();
+        out = static_cast<float>(ReadCheckedNumber(v, /*asFloat=*/true, ctx));
     }
 };
 
 template <>
 struct FieldTraits<double> : PlainCopy<double> {
     static void Read(const nlohmann::json& v, double& out, ReadContext& ctx) {
-        if (!v.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKindName(v));
-        out = v.get<double>();
+        out = ReadCheckedNumber(v, /*asFloat=*/false, ctx);
     }
 };
 
@@ -106,7 +103,7 @@ struct FieldTraits<std::string> : PlainCopy<std::string> {
 };
 
 // Reads n numbers from [a, b, ...] or {"x": a, "y": b, ...}; missing object keys keep
-// their current value.
+// their current value. Each is checked like a float field (finite, in the field's range).
 void ReadNumbers(const nlohmann::json& v, float* out, const char* const* keys, std::size_t required,
                  std::size_t n, ReadContext& ctx, const char* what);
 
@@ -157,7 +154,7 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     static void Read(const nlohmann::json& v, E& out, ReadContext& ctx) {
         const auto& names = EnumNames<E>::table();
-        if (!v.is_string()) ctx.Fail(std::string("expected an enum member name, got ") + JsonKindName(v));
+        if (!v.is_string()) ctx.Fail(std::string("expected an enum member name, got ") + DescribeJson(v));
         const auto& s = v.get_ref<const std::string&>();
         std::string known;
         for (const auto& [name, value] : names) {
@@ -167,7 +164,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
             }
             known += (known.empty() ? "" : ", ") + name;
         }
-        ctx.Fail("unknown member '" + s + "' of " + Demangle(typeid(E).name()) + " (one of: " + known + ")");
+        ctx.Fail("unknown member '" + ClipText(s) + "' of " + Demangle(typeid(E).name()) +
+                 " (one of: " + known + ")");
     }
 };
 

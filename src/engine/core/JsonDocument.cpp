@@ -5,8 +5,36 @@ namespace {
 
 using json = nlohmann::json;
 
-// Thrown from the parser callback to stop at the first level too deep; caught below.
-struct TooDeep {};
+// True when `text` opens more than MAX_JSON_DEPTH objects and lists inside each other.
+// Strings, and comments when allowed, are skipped exactly as the parser skips them, so for
+// any text the parser accepts this is its nesting; text it refuses gets the parser's error.
+// (A depth check in a parser callback would cost the parser a scan of the enclosing list
+// after every object: quadratic, minutes for a 16 MB list of small objects.)
+bool NestedTooDeep(std::string_view text, bool comments) {
+    int depth = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+        } else if (comments && c == '/' && i + 1 < n && text[i + 1] == '/') {
+            // A line comment ends at a line break or a NUL, as in the parser's lexer.
+            while (i < n && text[i] != '\n' && text[i] != '\r' && text[i] != '\0')
+                ++i;
+        } else if (comments && c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            if (end == std::string_view::npos) return false;  // unclosed: the parser refuses it
+            i = end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_JSON_DEPTH) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 // A parser message keeps its position and reason and at most this much of the bad token.
 constexpr std::size_t MAX_ERROR_CHARS = 2 * MAX_QUOTED_CHARS + 200;
@@ -56,20 +84,13 @@ JsonParseResult ParseJsonDocument(std::string_view text, bool allowComments) {
         result.error = "larger than " + std::to_string(MAX_JSON_DOCUMENT_BYTES) + " bytes";
         return result;
     }
-    // The callback sees the depth of every value as it opens; nothing is kept from a document
-    // that goes too deep.
-    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= MAX_JSON_DEPTH) {
-            throw TooDeep{};
-        }
-        return true;
-    };
-    try {
-        result.value = json::parse(text, limitDepth, /*allow_exceptions=*/true, allowComments);
-    } catch (const TooDeep&) {
-        result.value = nullptr;
+    // Depth first: nothing walks a document too deep, not even the parser's own DOM builder.
+    if (NestedTooDeep(text, allowComments)) {
         result.error = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return result;
+    }
+    try {
+        result.value = json::parse(text, nullptr, /*allow_exceptions=*/true, allowComments);
     } catch (const json::parse_error& e) {
         result.value = nullptr;
         result.error = "invalid JSON near byte " + std::to_string(e.byte) + ": " + e.what();
@@ -97,6 +118,15 @@ std::string QuoteJson(const json& value, std::size_t maxChars) {
         out += "...";
     }
     return out;
+}
+
+std::string ClipText(std::string_view text, std::size_t maxChars) {
+    if (text.size() <= maxChars) return std::string(text);
+    std::size_t cut = maxChars;
+    // Never split a multi-byte character: step back over continuation bytes (10xxxxxx).
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 }  // namespace eng

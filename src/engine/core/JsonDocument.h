@@ -37,4 +37,8 @@ JsonParseResult ParseJsonDocument(std::string_view text, bool allowComments = fa
 // values of any size or depth: it stops writing once the budget is spent.
 std::string QuoteJson(const nlohmann::json& value, std::size_t maxChars = MAX_QUOTED_CHARS);
 
+// At most MAX_QUOTED_CHARS characters of a name or text taken from a file (a key, an id, a
+// path), with "..." when cut, for error texts. Cuts on a UTF-8 character boundary.
+std::string ClipText(std::string_view text, std::size_t maxChars = MAX_QUOTED_CHARS);
+
 }  // namespace eng

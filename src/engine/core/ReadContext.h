@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,25 @@ class SceneLoadError : public std::runtime_error {
     std::string reason_;
 };
 
+// The sane range of the numbers of one field. Every floating-point number read from a file
+// (a float or double field, each component of a Vector2/3 or Color, each element of a list
+// of them) must be finite once converted to its stored type and inside the range of the
+// field being read, else the load fails naming the field. A field that states no range gets
+// WORLD_RANGE; integers are held to their type's limits and to a range only when one is
+// stated. The shipped files use nothing beyond 1e4.
+struct NumberRange {
+    double min = 0.0;
+    double max = 0.0;
+    constexpr bool Contains(double v) const { return v >= min && v <= max; }
+};
+
+// Positions, sizes, offsets, angles: world units (or pixels, degrees).
+inline constexpr NumberRange WORLD_RANGE{-1e6, 1e6};
+// Scale factors (a transform's scale, a texture's scale): far beyond any sane zoom.
+inline constexpr NumberRange SCALE_RANGE{-1e4, 1e4};
+// Durations in seconds and rates that cannot be negative (clip lengths, key times, volumes).
+inline constexpr NumberRange NON_NEGATIVE_RANGE{0.0, 1e6};
+
 // Where a field is being read from, and how references inside the file are resolved.
 class ReadContext {
   public:
@@ -49,10 +69,17 @@ class ReadContext {
     const std::string& file() const { return file_; }
     Resolver* resolver() const { return resolver_; }
     std::string path() const;
-    void Push(std::string_view key) { segments_.emplace_back(key); }
+    // Keys come from the file: a key a megabyte long is cut in the path (and so in errors).
+    void Push(std::string_view key);
     void PushIndex(std::size_t index) { segments_.push_back("[" + std::to_string(index) + "]"); }
     void Pop() { segments_.pop_back(); }
     [[noreturn]] void Fail(const std::string& reason) const;
+
+    // The range of the field being read (WORLD_RANGE unless the field states one), and the
+    // stated range alone (integers are checked against it only when there is one).
+    const NumberRange& numberRange() const { return statedRange_ ? *statedRange_ : WORLD_RANGE; }
+    const std::optional<NumberRange>& statedRange() const { return statedRange_; }
+    void SetStatedRange(std::optional<NumberRange> range) { statedRange_ = range; }
 
     // "id" values may be strings or integers; both name the same id space.
     std::string IdOf(const nlohmann::json& value) const;
@@ -61,6 +88,7 @@ class ReadContext {
     std::string file_;
     Resolver* resolver_;
     std::vector<std::string> segments_;
+    std::optional<NumberRange> statedRange_;
 };
 
 // RAII path segment.
@@ -74,6 +102,22 @@ class PathScope {
 
   private:
     ReadContext& ctx_;
+};
+
+// RAII range of the numbers read while it lives: a field's own range (or none, for the
+// default), restored when the field is read.
+class RangeScope {
+  public:
+    RangeScope(ReadContext& ctx, std::optional<NumberRange> range) : ctx_(ctx), saved_(ctx.statedRange()) {
+        ctx_.SetStatedRange(range);
+    }
+    ~RangeScope() { ctx_.SetStatedRange(saved_); }
+    RangeScope(const RangeScope&) = delete;
+    RangeScope& operator=(const RangeScope&) = delete;
+
+  private:
+    ReadContext& ctx_;
+    std::optional<NumberRange> saved_;
 };
 
 }  // namespace eng

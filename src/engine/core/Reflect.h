@@ -2,6 +2,7 @@
 
 // Registration of reflected types: components, shared assets and nested records.
 
+#include <stdexcept>
 #include <type_traits>
 
 #include "engine/core/FieldTraits.h"
@@ -46,6 +47,20 @@ class TypeBuilder {
         info_.fields.push_back(std::move(f));
         return *this;
     }
+
+    // The sane range of the field just added, e.g.
+    //   type.Field("scale", &T::scale).Range(SCALE_RANGE);
+    //   type.Field("volume", &T::volume).Range(0.0, 1.0);
+    // It holds for every number of the field's value (each component of a vector, each
+    // element of a list); nested records keep their own fields' ranges. Without it a float
+    // or double must lie within WORLD_RANGE, an integer within its type.
+    TypeBuilder& Range(NumberRange range) {
+        if (info_.fields.empty() || !(range.min <= range.max))
+            throw std::logic_error("Range() of " + info_.name + " needs a field before it and min <= max");
+        info_.fields.back().range = range;
+        return *this;
+    }
+    TypeBuilder& Range(double min, double max) { return Range(NumberRange{min, max}); }
 
     // A method that level data, animation events, Invoke and buttons may call by name.
     template <class Owner>

@@ -1,6 +1,9 @@
 #include "engine/core/Reflect.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -131,8 +134,15 @@ void TypeRegistry::ReadFields(const TypeInfo& info, void* owner, const nlohmann:
         if (skipped) continue;
         PathScope at(ctx, key);
         const FieldInfo* field = FindField(info, key);
-        if (!field) ctx.Fail("unknown field '" + key + "' of " + info.name);
-        field->read(owner, it.value(), ctx);
+        if (!field) ctx.Fail("unknown field '" + ClipText(key) + "' of " + info.name);
+        RangeScope range(ctx, field->range);
+        try {
+            field->read(owner, it.value(), ctx);
+        } catch (const nlohmann::json::exception& e) {
+            // A reader that asked the value for the wrong kind (get<> on a string, at() of a
+            // missing key): still a load error at this field, never an escape past the loader.
+            ctx.Fail(std::string("unreadable value ") + QuoteJson(it.value()) + " (" + e.what() + ")");
+        }
     }
 }
 
@@ -171,27 +181,89 @@ const char* JsonKindName(const nlohmann::json& value) {
     }
 }
 
+std::string DescribeJson(const nlohmann::json& value) {
+    if (value.is_null()) return "null";
+    return std::string(JsonKindName(value)) + " " + QuoteJson(value);
+}
+
+namespace {
+
+std::string FormatLimit(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", d);
+    return buf;
+}
+
+std::string RangeText(const NumberRange& r) {
+    if (r.min == 0.0) return "0 or more and at most " + FormatLimit(r.max);
+    return "within " + FormatLimit(r.min) + " to " + FormatLimit(r.max);
+}
+
+}  // namespace
+
+double ReadCheckedNumber(const nlohmann::json& v, bool asFloat, ReadContext& ctx) {
+    if (!v.is_number()) ctx.Fail(std::string("expected a number, got ") + DescribeJson(v));
+    // Every JSON number converts to a finite double (the parser refuses 1e400); a float holds
+    // less, and converting a double beyond it to float is undefined, so check before storing.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) ||
+        (asFloat && std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())))
+        ctx.Fail(QuoteJson(v) + " is too large for a " + (asFloat ? "32-bit float" : "double"));
+    const NumberRange& range = ctx.numberRange();
+    if (!range.Contains(d)) ctx.Fail("must be " + RangeText(range) + ", got " + QuoteJson(v));
+    return d;
+}
+
+long long ReadCheckedInteger(const nlohmann::json& v, long long min, long long max, ReadContext& ctx) {
+    if (const auto& stated = ctx.statedRange()) {
+        min = std::max(min, static_cast<long long>(std::ceil(std::max(stated->min, -9.2e18))));
+        max = std::min(max, static_cast<long long>(std::floor(std::min(stated->max, 9.2e18))));
+    }
+    const auto outOfRange = [&] {
+        ctx.Fail("integer out of range (" + std::to_string(min) + " to " + std::to_string(max) + "), got " +
+                 QuoteJson(v));
+    };
+    if (v.is_number_unsigned()) {
+        // Read as unsigned: 18446744073709551615 is not -1.
+        const auto u = v.get<unsigned long long>();
+        if (max < 0 || u > static_cast<unsigned long long>(max)) outOfRange();
+        const auto i = static_cast<long long>(u);
+        if (i < min) outOfRange();
+        return i;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<long long>();
+        if (i < min || i > max) outOfRange();
+        return i;
+    }
+    if (!v.is_number_float()) ctx.Fail(std::string("expected an integer, got ") + DescribeJson(v));
+    const double d = v.get<double>();
+    if (std::floor(d) != d) ctx.Fail("expected an integer, got " + QuoteJson(v));
+    // Compared as doubles before any conversion: a double beyond long long converts undefined.
+    if (d < static_cast<double>(min) || d > static_cast<double>(max)) outOfRange();
+    return static_cast<long long>(d);
+}
+
 void ReadNumbers(const nlohmann::json& v, float* out, const char* const* keys, std::size_t required,
                  std::size_t n, ReadContext& ctx, const char* what) {
     if (v.is_array()) {
         if (v.size() < required || v.size() > n)
-            ctx.Fail(std::string("expected ") + what + ", got " + v.dump());
+            ctx.Fail(std::string("expected ") + what + ", got " + QuoteJson(v));
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) ctx.Fail(std::string("expected ") + what + ", got " + v.dump());
-            out[i] = v[i].get<float>();
+            if (!v[i].is_number()) ctx.Fail(std::string("expected ") + what + ", got " + QuoteJson(v));
+            PathScope at(ctx, i);
+            out[i] = static_cast<float>(ReadCheckedNumber(v[i], /*asFloat=*/true, ctx));
         }
         return;
     }
-    if (!v.is_object()) ctx.Fail(std::string("expected ") + what + ", got " + JsonKindName(v));
+    if (!v.is_object()) ctx.Fail(std::string("expected ") + what + ", got " + DescribeJson(v));
     for (auto it = v.begin(); it != v.end(); ++it) {
         std::size_t i = 0;
         while (i < n && it.key() != keys[i])
             ++i;
         PathScope at(ctx, it.key());
-        if (i == n) ctx.Fail("unknown key '" + it.key() + "' in " + what);
-        if (!it.value().is_number())
-            ctx.Fail(std::string("expected a number, got ") + JsonKindName(it.value()));
-        out[i] = it.value().get<float>();
+        if (i == n) ctx.Fail("unknown key '" + ClipText(it.key()) + "' in " + what);
+        out[i] = static_cast<float>(ReadCheckedNumber(it.value(), /*asFloat=*/true, ctx));
     }
 }
 
@@ -210,7 +282,7 @@ void FieldTraits<Color>::Read(const nlohmann::json& v, Color& out, ReadContext& 
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
+            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + QuoteJson(v));
         float channel[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
             const int hi = HexDigit(s[1 + i * 2]);

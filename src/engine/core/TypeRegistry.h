@@ -26,6 +26,9 @@ struct FieldInfo {
     std::string name;
     std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
+    // The sane range of the field's numbers (and of each number inside its value); none
+    // means WORLD_RANGE for floating-point numbers and the type's limits for integers.
+    std::optional<NumberRange> range;
 };
 
 enum class TypeKind { Component, Asset, Record };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,14 @@ class ReplayError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Bounds of a replay file. A replay is a recorded session; the shipped ones hold a few dozen
+// events, and this is about half an hour of one event every frame.
+inline constexpr std::size_t MAX_REPLAY_EVENTS = 100'000;
+// Positions, in screen pixels or world units; beyond this no screen shows them.
+inline constexpr double MAX_REPLAY_COORDINATE = 1e6;
+// Frame numbers, finger ids: about six months of frames at 60 per second.
+inline constexpr long long MAX_REPLAY_WHOLE_NUMBER = 1'000'000'000;
+
 // Timed input read from JSON:
 //   { "units": "world" | "screen",            (optional, default "screen")
 //     "events": [ { "frame": 3, "type": "down" | "move" | "up", "x": 1.5, "y": 2,
@@ -44,7 +53,10 @@ class Replay {
     bool worldUnits = false;
     std::vector<InputEvent> events;
 
-    // ReplayError naming `fileName` and the field for malformed input.
+    // ReplayError naming `fileName` and the field for malformed input: bad JSON, a document
+    // beyond the engine's JSON bounds, a position that is not finite or beyond
+    // MAX_REPLAY_COORDINATE, a whole number beyond MAX_REPLAY_WHOLE_NUMBER, more than
+    // MAX_REPLAY_EVENTS events.
     static Replay Parse(std::string_view json, const std::string& fileName);
     // Reads a file from disk; ReplayError when it cannot be opened or read.
     static Replay Load(const std::string& path);

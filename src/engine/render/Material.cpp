@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/JsonDocument.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 
@@ -23,7 +24,7 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, int svgHeight, Rea
     const std::string key = path + "@" + std::to_string(svgHeight);
     if (auto it = TextureCache().find(key); it != TextureCache().end()) return it->second;
     auto file = Resources::Find(path);
-    if (!file) ctx.Fail("texture not found: " + path);
+    if (!file) ctx.Fail("texture not found: " + ClipText(path));
     try {
         auto texture = Texture::Load(*file, svgHeight);
         TextureCache().emplace(key, texture);
@@ -50,6 +51,8 @@ void ReadMaterialFields(const nlohmann::json& value, Material& m, ReadContext& c
         } else if (key == "color") {
             FieldTraits<Color>::Read(v, m.color, ctx);
         } else if (key == "mainTextureScale") {
+            // A factor on texture coordinates: SDL cannot draw the UVs of a scale of 1e308.
+            RangeScope range(ctx, SCALE_RANGE);
             FieldTraits<Vector2>::Read(v, m.mainTextureScale, ctx);
         } else if (key == "mainTextureOffset") {
             FieldTraits<Vector2>::Read(v, m.mainTextureOffset, ctx);
@@ -72,16 +75,17 @@ std::shared_ptr<Material> Material::Load(std::string_view assetPath) {
     const std::string file = std::string(assetPath) + ".json";
     auto full = Resources::Find(file);
     if (!full) throw AssetNotFoundError("Material not found: " + file, file);
-    const std::string text = Resources::LoadText(assetPath);
+    const std::string text = Resources::LoadFile(file);
     ReadContext ctx(file);
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        ctx.Fail(std::string("not valid JSON: ") + e.what());
-    }
+    JsonParseResult parsed = ParseJsonDocument(text);
+    if (!parsed.ok()) ctx.Fail("not valid JSON: " + parsed.error);
     auto material = std::make_shared<Material>(std::filesystem::path(assetPath).filename().string());
-    ReadMaterialFields(json, *material, ctx);
+    try {
+        ReadMaterialFields(parsed.value, *material, ctx);
+    } catch (const nlohmann::json::exception& e) {
+        // The last net: a JSON exception past every check is still this file's error.
+        ctx.Fail(std::string("unreadable value (") + e.what() + ")");
+    }
     Cache().emplace(std::string(assetPath), material);
     return material;
 }

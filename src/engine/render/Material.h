@@ -31,7 +31,8 @@ class Material {
     //   {"texture": "sprites/demo/dash.svg", "textureHeight": 32, "color": "#1E2A38",
     //    "mainTextureScale": [1, 1], "mainTextureOffset": [0, 0]}
     // Loaded once per path and shared. AssetNotFoundError when missing; a malformed file
-    // throws SceneLoadError naming the file and the field.
+    // throws SceneLoadError naming the file and the field. The texture scale lies within
+    // SCALE_RANGE, the offset within WORLD_RANGE, colour channels are finite.
     static std::shared_ptr<Material> Load(std::string_view assetPath);
     static void ClearCache();
 

@@ -79,6 +79,7 @@ void EnsureRenderTypes() {
         TypeRegistry::Register<TrailRenderer, Renderer>(
             "TrailRenderer", [](TypeBuilder<TrailRenderer>& type) {
                 type.Field("time", &TrailRenderer::time)
+                    .Range(NON_NEGATIVE_RANGE)  // seconds
                     .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
                     .Field("startWidth", &TrailRenderer::startWidth)
                     .Field("endWidth", &TrailRenderer::endWidth)

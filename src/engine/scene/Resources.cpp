@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
+#include <vector>
 
+#include "engine/core/JsonDocument.h"
+#include "engine/core/ReadContext.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/Template.h"
 
@@ -56,15 +58,32 @@ bool StaysInside(const fs::path& relative) {
     return true;
 }
 
-std::string ReadWholeFile(const fs::path& path) {
+// `name` is the asset as the game named it, for errors. The size is checked before the
+// file is read whole, and the read itself stops past the bound (the file may grow).
+std::string ReadWholeFile(const fs::path& path, const std::string& name) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    const std::string tooLarge = "larger than " + std::to_string(MAX_TEXT_ASSET_BYTES) + " bytes";
+    if (!ec && size > MAX_TEXT_ASSET_BYTES) throw SceneLoadError(name, "", tooLarge);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetNotFoundError("Cannot open asset file: " + path.string(), path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
+    std::string s;
+    if (!ec) s.reserve(static_cast<std::size_t>(size));
+    std::vector<char> chunk(64 * 1024);  // on the heap: the browser build's stack is small
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        s.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (s.size() > MAX_TEXT_ASSET_BYTES) throw SceneLoadError(name, "", tooLarge);
+    }
+    if (in.bad()) throw SceneLoadError(name, "", "cannot be read");
     // Text assets are UTF-8; a byte-order mark is not part of the text.
     if (s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
     return s;
+}
+
+// The asset folder's own name of a file found in it, for errors.
+std::string AssetName(const fs::path& full) {
+    const fs::path relative = full.lexically_relative(Resources::AssetRoot());
+    return relative.empty() ? full.string() : relative.generic_string();
 }
 
 }  // namespace
@@ -90,8 +109,9 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     const std::string file = "templates/" + std::string(path) + ".json";
     auto full = Find(file);
     if (!full)
-        throw AssetNotFoundError("Cannot find template '" + std::string(path) + "' (" + file + ")", file);
-    nlohmann::json root = SceneBuilder::Parse(ReadWholeFile(*full), file);
+        throw AssetNotFoundError("Cannot find template '" + ClipText(path) + "' (" + ClipText(file) + ")",
+                                 file);
+    nlohmann::json root = SceneBuilder::Parse(ReadWholeFile(*full, file), file);
     if (!root.is_object()) throw SceneLoadError(file, "", "a template is one object");
     auto t = std::make_shared<const Template>(std::string(path), file, std::move(root));
     cache.emplace(std::string(path), t);
@@ -102,8 +122,9 @@ std::string Resources::LoadSceneText(std::string_view sceneName) {
     const std::string file = "scenes/" + std::string(sceneName) + ".json";
     auto full = Find(file);
     if (!full)
-        throw AssetNotFoundError("Cannot find scene '" + std::string(sceneName) + "' (" + file + ")", file);
-    return ReadWholeFile(*full);
+        throw AssetNotFoundError("Cannot find scene '" + ClipText(sceneName) + "' (" + ClipText(file) + ")",
+                                 file);
+    return ReadWholeFile(*full, file);
 }
 
 bool Resources::HasScene(std::string_view sceneName) {
@@ -139,6 +160,13 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view relativePa
     return std::nullopt;
 }
 
+std::string Resources::LoadFile(std::string_view relativePath) {
+    const std::string name(relativePath);
+    const auto full = Find(name);
+    if (!full) throw AssetNotFoundError("Cannot find asset file '" + ClipText(name) + "'", name);
+    return ReadWholeFile(*full, name);
+}
+
 std::optional<std::filesystem::path> Resources::FindText(std::string_view name) {
     static constexpr std::array<const char*, 4> kExtensions = {".xml", ".json", ".txt", ""};
     for (const char* ext : kExtensions) {
@@ -150,15 +178,14 @@ std::optional<std::filesystem::path> Resources::FindText(std::string_view name) 
 std::optional<std::string> Resources::TryLoadText(std::string_view name) {
     auto path = FindText(name);
     if (!path) return std::nullopt;
-    return ReadWholeFile(*path);
+    return ReadWholeFile(*path, AssetName(*path));
 }
 
 std::string Resources::LoadText(std::string_view name) {
     auto text = TryLoadText(name);
     if (!text) {
-        throw AssetNotFoundError(
-            "Cannot find asset file '" + std::string(name) + "' in " + AssetRoot().string(),
-            std::string(name));
+        throw AssetNotFoundError("Cannot find asset file '" + ClipText(name) + "' in " + AssetRoot().string(),
+                                 std::string(name));
     }
     return *text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ class AssetNotFoundError : public std::runtime_error {
     std::string fileName_;
 };
 
+// No text asset the game reads is larger than this (bytes): a larger file is refused before
+// it is read. The shipped files are a few KB; the bound is that of a JSON document.
+inline constexpr std::uintmax_t MAX_TEXT_ASSET_BYTES = 16u * 1024u * 1024u;
+
 // Finds and reads the game's assets under one asset folder.
 //
 // The folder is, in order: the one set with SetAssetRoot (the command line's --assets),
@@ -38,8 +43,14 @@ class Resources {
     // Text asset by name without extension, the way the game names them: "Xml/shapes"
     // reads assets/Xml/shapes.xml (then .json, .txt, or the name as given).
     static std::optional<std::string> TryLoadText(std::string_view name);
-    // Same, but a missing asset throws AssetNotFoundError naming it.
+    // Same, but a missing asset throws AssetNotFoundError naming it. Either throws
+    // SceneLoadError naming the file when it is larger than MAX_TEXT_ASSET_BYTES.
     static std::string LoadText(std::string_view name);
+
+    // The whole text of an asset given with its extension ("animations/demo/Bob.json"):
+    // AssetNotFoundError when missing, SceneLoadError naming it when larger than
+    // MAX_TEXT_ASSET_BYTES or unreadable.
+    static std::string LoadFile(std::string_view relativePath);
 
     // Full path of an asset given with its extension; nullopt when missing. Names that
     // leave the asset folder (absolute, or with a ".." part) are never found.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/SharedAsset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/internal/ObjectAccess.h"
@@ -33,14 +34,15 @@ class Scope final : public ReadContext::Resolver {
     void RegisterId(const json& idValue, GameObject& go) {
         PathScope at(ctx, "id");
         const std::string id = ctx.IdOf(idValue);
-        if (!ids_.emplace(id, &go).second) ctx.Fail("duplicate object id '" + id + "'");
+        if (!ids_.emplace(id, &go).second) ctx.Fail("duplicate object id '" + ClipText(id) + "'");
     }
     // Every reference of the file, once all its objects exist.
     void Resolve() {
         for (Fixup& f : fixups_) {
             auto it = ids_.find(f.id);
             if (it == ids_.end())
-                throw SceneLoadError(ctx.file(), f.path, "no object with id '" + f.id + "' in this file");
+                throw SceneLoadError(ctx.file(), f.path,
+                                     "no object with id '" + ClipText(f.id) + "' in this file");
             const std::string error = f.apply(*it->second);
             if (!error.empty()) throw SceneLoadError(ctx.file(), f.path, error);
         }
@@ -67,7 +69,8 @@ class AssetResolver final : public ReadContext::Resolver {
     AssetResolver(AssetMap& assets, ReadContext::Resolver* outer) : assets_(assets), outer_(outer) {}
     void DeferObject(const std::string& id, const ReadContext& at,
                      std::function<std::string(GameObject&)> apply) override {
-        if (!outer_) at.Fail("shared assets of a template cannot refer to objects (object id '" + id + "')");
+        if (!outer_)
+            at.Fail("shared assets of a template cannot refer to objects (object id '" + ClipText(id) + "')");
         outer_->DeferObject(id, at, std::move(apply));
     }
     std::shared_ptr<SharedAsset> FindAsset(const std::string& id) override {
@@ -90,6 +93,17 @@ const std::string& TypeField(const json& entry, ReadContext& ctx) {
         ctx.Fail(std::string("expected a type name, got ") + JsonKindName(*it));
     }
     return it->get_ref<const std::string&>();
+}
+
+// The last net under a load: a JSON exception that escaped every field's own check still
+// becomes the load's error, naming the file, rather than leaving the loader.
+template <class F>
+auto GuardJson(const std::string& file, F&& build) -> decltype(build()) {
+    try {
+        return build();
+    } catch (const json::exception& e) {
+        throw SceneLoadError(file, "", std::string("unreadable value (") + e.what() + ")");
+    }
 }
 
 void RequireArray(const json& v, ReadContext& ctx) {
@@ -125,12 +139,13 @@ class SceneBuilder::Builder {
                 ctx.Fail(std::string("expected a template path, got ") + JsonKindName(pathValue));
             const std::string path = pathValue.get<std::string>();
             if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
-                ctx.Fail("template '" + path + "' contains itself");
+                ctx.Fail("template '" + ClipText(path) + "' contains itself");
             }
             try {
                 t = Resources::LoadTemplate(path);
             } catch (const AssetNotFoundError&) {
-                ctx.Fail("missing template '" + path + "' (no file templates/" + path + ".json)");
+                ctx.Fail("missing template '" + ClipText(path) + "' (no file templates/" + ClipText(path) +
+                         ".json)");
             }
         }
         return BuildTemplateRoot(*t, parent);
@@ -181,7 +196,7 @@ class SceneBuilder::Builder {
             } else if (key == "assets" && templateRoot) {
                 // read once per template by Template::assets()
             } else {
-                ctx.Fail("unknown key '" + key + "' of an object");
+                ctx.Fail("unknown key '" + ClipText(key) + "' of an object");
             }
         }
     }
@@ -190,14 +205,17 @@ class SceneBuilder::Builder {
         if (!v.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonKindName(v));
         for (auto it = v.begin(); it != v.end(); ++it) {
             PathScope at(ctx, it.key());
+            // Position and rotation (degrees) get the default range; a scale is a factor.
             if (it.key() == "position") {
                 FieldTraits<Vector3>::Read(it.value(), t.localPosition, ctx);
             } else if (it.key() == "rotation") {
                 FieldTraits<float>::Read(it.value(), t.localRotation, ctx);
             } else if (it.key() == "scale") {
+                RangeScope range(ctx, SCALE_RANGE);
                 FieldTraits<Vector3>::Read(it.value(), t.localScale, ctx);
             } else {
-                ctx.Fail("unknown key '" + it.key() + "' of a transform (position, rotation, scale)");
+                ctx.Fail("unknown key '" + ClipText(it.key()) +
+                         "' of a transform (position, rotation, scale)");
             }
         }
     }
@@ -213,15 +231,16 @@ class SceneBuilder::Builder {
             const TypeInfo* info = TypeRegistry::Find(typeName);
             {
                 PathScope atType(ctx, "type");
-                if (!info) ctx.Fail("unknown component type '" + typeName + "'");
-                if (info->kind != TypeKind::Component) ctx.Fail("'" + typeName + "' is not a component type");
+                if (!info) ctx.Fail("unknown component type '" + ClipText(typeName) + "'");
+                if (info->kind != TypeKind::Component)
+                    ctx.Fail("'" + info->name + "' is not a component type");
                 if (info->type == typeid(Transform))
                     ctx.Fail("the transform is given by the object's \"transform\"");
             }
             Component* target = overriding ? FindNth(go, info, matched[info]++) : nullptr;
             if (!target) {
                 PathScope atType(ctx, "type");
-                if (!info->create) ctx.Fail("'" + typeName + "' cannot be created (abstract type)");
+                if (!info->create) ctx.Fail("'" + info->name + "' cannot be created (abstract type)");
                 std::unique_ptr<Object> created = info->create();
                 target = ObjectAccess::AttachDetached(
                     go, std::unique_ptr<Component>(static_cast<Component*>(created.release())));
@@ -271,11 +290,9 @@ class SceneBuilder::Builder {
 };
 
 json SceneBuilder::Parse(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw SceneLoadError(file, "", "invalid JSON near byte " + std::to_string(e.byte) + ": " + e.what());
-    }
+    JsonParseResult parsed = ParseJsonDocument(text, /*allowComments=*/true);
+    if (!parsed.ok()) throw SceneLoadError(file, "", parsed.error);
+    return std::move(parsed.value);
 }
 
 AssetMap SceneBuilder::BuildAssets(const json& table, ReadContext& outer) {
@@ -291,9 +308,9 @@ AssetMap SceneBuilder::BuildAssets(const json& table, ReadContext& outer) {
         const std::string& typeName = TypeField(it.value(), ctx);
         const TypeInfo* info = TypeRegistry::Find(typeName);
         PathScope atType(ctx, "type");
-        if (!info) ctx.Fail("unknown asset type '" + typeName + "'");
-        if (info->kind != TypeKind::Asset) ctx.Fail("'" + typeName + "' is not a shared asset type");
-        if (!info->create) ctx.Fail("'" + typeName + "' cannot be created (abstract type)");
+        if (!info) ctx.Fail("unknown asset type '" + ClipText(typeName) + "'");
+        if (info->kind != TypeKind::Asset) ctx.Fail("'" + info->name + "' is not a shared asset type");
+        if (!info->create) ctx.Fail("'" + info->name + "' cannot be created (abstract type)");
         std::shared_ptr<SharedAsset> asset(static_cast<SharedAsset*>(info->create().release()));
         ObjectAccess::SetAssetId(*asset, it.key());
         assets.emplace(it.key(), std::move(asset));
@@ -308,32 +325,34 @@ AssetMap SceneBuilder::BuildAssets(const json& table, ReadContext& outer) {
 }
 
 SceneBuilder::Result SceneBuilder::BuildScene(const json& document, const std::string& file) {
-    Result result;
-    Scope scope(file);
-    ReadContext& ctx = scope.ctx;
-    if (!document.is_object())
-        ctx.Fail(std::string("expected a scene object, got ") + JsonKindName(document));
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() != "assets" && it.key() != "objects") {
-            PathScope at(ctx, it.key());
-            ctx.Fail("unknown key '" + it.key() + "' of a scene (assets, objects)");
+    return GuardJson(file, [&] {
+        Result result;
+        Scope scope(file);
+        ReadContext& ctx = scope.ctx;
+        if (!document.is_object())
+            ctx.Fail(std::string("expected a scene object, got ") + JsonKindName(document));
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            if (it.key() != "assets" && it.key() != "objects") {
+                PathScope at(ctx, it.key());
+                ctx.Fail("unknown key '" + ClipText(it.key()) + "' of a scene (assets, objects)");
+            }
         }
-    }
-    if (auto assets = document.find("assets"); assets != document.end()) {
-        result.assets = BuildAssets(*assets, ctx);
-        scope.assets = &result.assets;
-    }
-    Builder builder(result);
-    if (auto objects = document.find("objects"); objects != document.end()) {
-        PathScope at(ctx, "objects");
-        RequireArray(*objects, ctx);
-        for (std::size_t i = 0; i < objects->size(); ++i) {
-            PathScope atIndex(ctx, i);
-            builder.BuildObject((*objects)[i], scope, nullptr);
+        if (auto assets = document.find("assets"); assets != document.end()) {
+            result.assets = BuildAssets(*assets, ctx);
+            scope.assets = &result.assets;
         }
-    }
-    scope.Resolve();
-    return result;
+        Builder builder(result);
+        if (auto objects = document.find("objects"); objects != document.end()) {
+            PathScope at(ctx, "objects");
+            RequireArray(*objects, ctx);
+            for (std::size_t i = 0; i < objects->size(); ++i) {
+                PathScope atIndex(ctx, i);
+                builder.BuildObject((*objects)[i], scope, nullptr);
+            }
+        }
+        scope.Resolve();
+        return result;
+    });
 }
 
 SceneBuilder::Result SceneBuilder::BuildSceneFromText(const std::string& text, const std::string& file) {
@@ -341,10 +360,12 @@ SceneBuilder::Result SceneBuilder::BuildSceneFromText(const std::string& text, c
 }
 
 SceneBuilder::Result SceneBuilder::BuildTemplate(const Template& t) {
-    Result result;
-    Builder builder(result);
-    result.root = builder.BuildTemplateRoot(t, nullptr);
-    return result;
+    return GuardJson(t.file(), [&] {
+        Result result;
+        Builder builder(result);
+        result.root = builder.BuildTemplateRoot(t, nullptr);
+        return result;
+    });
 }
 
 }  // namespace eng

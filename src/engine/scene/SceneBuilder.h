@@ -45,7 +45,8 @@ class SceneBuilder {
     static std::map<std::string, std::shared_ptr<SharedAsset>> BuildAssets(const nlohmann::json& table,
                                                                            ReadContext& ctx);
 
-    // Parses JSON text; a syntax error is a SceneLoadError with the byte offset.
+    // Parses JSON text (comments allowed) within the engine's bounds on size and nesting;
+    // a syntax error, a number beyond a double or a document too deep is a SceneLoadError.
     static nlohmann::json Parse(const std::string& text, const std::string& file);
 
   private:

@@ -30,10 +30,10 @@ void FieldTraits<TemplateAsset>::Read(const nlohmann::json& v, TemplateAsset& ou
         out.path.clear();
         return;
     }
-    if (!v.is_string()) ctx.Fail(std::string("expected a template path, got ") + JsonKindName(v));
+    if (!v.is_string()) ctx.Fail(std::string("expected a template path, got ") + DescribeJson(v));
     const std::string path = v.get<std::string>();
     if (!Resources::Find("templates/" + path + ".json")) {
-        ctx.Fail("missing template '" + path + "' (no file templates/" + path + ".json)");
+        ctx.Fail("missing template '" + ClipText(path) + "' (no file templates/" + ClipText(path) + ".json)");
     }
     out.path = path;
 }
@@ -43,9 +43,9 @@ void FieldTraits<TextAsset>::Read(const nlohmann::json& v, TextAsset& out, ReadC
         out.path.clear();
         return;
     }
-    if (!v.is_string()) ctx.Fail(std::string("expected a text asset name, got ") + JsonKindName(v));
+    if (!v.is_string()) ctx.Fail(std::string("expected a text asset name, got ") + DescribeJson(v));
     const std::string path = v.get<std::string>();
-    if (!Resources::TryLoadText(path)) ctx.Fail("missing text asset '" + path + "'");
+    if (!Resources::TryLoadText(path)) ctx.Fail("missing text asset '" + ClipText(path) + "'");
     out.path = path;
 }
 

@@ -52,6 +52,7 @@ void EnsureUITypes() {
         TypeRegistry::Register<CanvasScaler, Component>("CanvasScaler", [](TypeBuilder<CanvasScaler>& type) {
             type.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
                 .Field("scaleFactor", &CanvasScaler::scaleFactor)
+                .Range(SCALE_RANGE)
                 .Field("referenceResolution", &CanvasScaler::referenceResolution)
                 .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
                 .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);

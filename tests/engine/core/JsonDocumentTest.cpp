@@ -46,6 +46,27 @@ TEST(JsonDocumentTest, ShippedShapesParseUpToTheLimits) {
     EXPECT_TRUE(r.value["big"].is_number_unsigned());
 }
 
+TEST(JsonDocumentTest, BracketsInStringsAndCommentsAreNotNesting) {
+    const std::string brackets(MAX_JSON_DEPTH + 10, '[');
+    EXPECT_TRUE(ParseJsonDocument("{\"a\": \"" + brackets + "\\\"" + brackets + "\"}").ok());
+    EXPECT_TRUE(ParseJsonDocument("// " + brackets + "\n{}", /*allowComments=*/true).ok());
+    EXPECT_TRUE(ParseJsonDocument("/* " + brackets + " **/ {}", /*allowComments=*/true).ok());
+    // A line break ends a line comment, so the brackets after it are nesting again.
+    const JsonParseResult r = ParseJsonDocument("// note\r" + Nested(MAX_JSON_DEPTH + 1), true);
+    EXPECT_NE(r.error.find("nested deeper"), std::string::npos) << r.error;
+}
+
+TEST(JsonDocumentTest, AListOfManySmallObjectsParses) {
+    // 200,000 objects: a parser that rescans the list after each one never finishes.
+    std::string text = "[";
+    for (int i = 0; i < 200000; ++i)
+        text += i ? ",{\"a\":1}" : "{\"a\":1}";
+    text += "]";
+    const JsonParseResult r = ParseJsonDocument(text);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.value.size(), 200000u);
+}
+
 TEST(JsonDocumentTest, OversizedTextIsRefusedUnread) {
     const std::string text(MAX_JSON_DOCUMENT_BYTES + 1, ' ');
     const JsonParseResult r = ParseJsonDocument(text);
