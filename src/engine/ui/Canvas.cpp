@@ -27,9 +27,17 @@ void LayoutChildren(const Transform& parent) {
     }
 }
 
-void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (g->enabled()) out.push_back(g);
+}  // namespace
+
+// One lookup of the rectangle per object, whatever the number of graphics on it; an object
+// without one has nothing to draw or hit.
+void Canvas::CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            g->rect_ = rt;
+            out.push_back(g);
+        }
     }
     for (Transform* child : go.transform().children()) {
         GameObject& c = child->gameObject();
@@ -38,8 +46,6 @@ void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
         CollectGraphics(c, out);
     }
 }
-
-}  // namespace
 
 Canvas::Canvas() {
     sortingLayer.value = "UILayer";
