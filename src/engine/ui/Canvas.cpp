@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -163,8 +164,11 @@ void Canvas::Emit(DrawList& list, const CameraView& view) {
     UpdateLayout();
     const UiDrawContext at{sortingLayerID(), sortingOrder, view.Depth(transform().position())};
     if (at.depth < view.nearClip || at.depth > view.farClip) return;
-    for (Graphic* g : graphics())
+    for (Graphic* g : graphics()) {
+        list.SetOwner(g);
         g->EmitGraphic(list, view, at);
+    }
+    list.SetOwner(this);
 }
 
 }  // namespace eng
