@@ -49,7 +49,8 @@ std::shared_ptr<eng::Texture> Opaque(int w, int h, Uint32 rgba) {
 int WarningsNaming(const eng::LogCapture& log, const std::string& name) {
     int n = 0;
     for (const eng::LogLine& line : log.lines()) {
-        if (line.severity == eng::LogSeverity::Warning && line.message.find("'" + name + "'") != std::string::npos)
+        if (line.severity == eng::LogSeverity::Warning &&
+            line.message.find("'" + name + "'") != std::string::npos)
             ++n;
     }
     return n;
@@ -71,8 +72,13 @@ TEST_F(BadGeometryTest, FarOffAndNonFiniteGeometryIsCulledWithOneWarningPerObjec
              f->mesh()->SetVertices(v);
          }},
         {"ObjectFarAway", "more than 1000000 pixels",
-         [](GameObject& go) { go.transform().localPosition = {2e19f, 0, 0}; }},
-        {"ObjectAtNaN", "not a finite number", [](GameObject& go) { go.transform().localPosition = {kNaN, 0, 0}; }},
+         [](GameObject& go) {
+             go.transform().localPosition = {2e19f, 0, 0};
+         }},
+        {"ObjectAtNaN", "not a finite number",
+         [](GameObject& go) {
+             go.transform().localPosition = {kNaN, 0, 0};
+         }},
         {"TextureScaleHuge", "texture coordinate",
          [](GameObject& go) {
              auto& m = go.GetComponent<eng::MeshRenderer>()->material();
@@ -125,9 +131,18 @@ TEST_F(BadGeometryTest, ACameraThatCannotProjectDrawsNothingAndSaysSoOnce) {
         {"field of view 0", [](eng::Camera& c) { c.fieldOfView = 0.0f; }},
         {"field of view 180", [](eng::Camera& c) { c.fieldOfView = 180.0f; }},
         {"field of view NaN", [](eng::Camera& c) { c.fieldOfView = kNaN; }},
-        {"position NaN", [](eng::Camera& c) { c.transform().localPosition = {kNaN, 0, -10}; }},
-        {"viewport NaN", [](eng::Camera& c) { c.rect = {kNaN, 0, kNaN, 1}; }},
-        {"viewport empty", [](eng::Camera& c) { c.rect = {0.5f, 0, 0, 1}; }},
+        {"position NaN",
+         [](eng::Camera& c) {
+             c.transform().localPosition = {kNaN, 0, -10};
+         }},
+        {"viewport NaN",
+         [](eng::Camera& c) {
+             c.rect = {kNaN, 0, kNaN, 1};
+         }},
+        {"viewport empty",
+         [](eng::Camera& c) {
+             c.rect = {0.5f, 0, 0, 1};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,7 +191,8 @@ TEST(RasteriserFitTest, LargeTexturedTrianglesAreCutToFitAndDrawTheSamePicture) 
                 ASSERT_LE(std::fabs(p.x), eng::DrawList::RASTER_EXTENT);
                 ASSERT_LE(std::fabs(p.y), eng::DrawList::RASTER_EXTENT);
             }
-            const double cross = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+            const double cross =
+                (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
             ASSERT_LE(std::fabs(cross) * 2048.0, eng::DrawList::RASTER_BUDGET);
         }
         renderer.DrawFrame();
