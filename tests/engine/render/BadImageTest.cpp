@@ -49,9 +49,20 @@ TEST_F(BadImageTest, BadSvgFilesAreErrorsNamingTheFileAndTheFault) {
         {"sizeless.svg", "<svg><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>", "has no size"},
         {"zero.svg", "<svg width=\"0\" height=\"64\"></svg>", "has no size"},
         {"percent.svg", "<svg width=\"100%\" height=\"100%\"></svg>", "has no size"},
-        {"long.svg", "<svg width=\"8\" height=\"8\">" + std::string(eng::SvgImage::MAX_FILE_BYTES, ' ') + "</svg>",
+        // SDL_image leaks its parse of a drawing it finds without a size: the size is taken
+        // the way its reader takes it, past comments, look-alike tags and NUL bytes.
+        {"commented.svg", "<!-- <svg width=\"8\" height=\"8\"> --><svg></svg>", "has no size"},
+        {"lookalike.svg", "<svgx width=\"8\" height=\"8\"></svgx><svg></svg>", "has no size"},
+        {"nul.svg", std::string("<svg>\0<svg width=\"8\" height=\"8\"></svg>", 38), "has no size"},
+        {"tiny.svg", "<svg width=\"1e-50\" height=\"1e-50\"></svg>", "has no size"},
+        {"huge.svg", "<svg width=\"100000\" height=\"100000\"></svg>", "100000 x 100000 pixels"},
+        {"huge-mm.svg", "<svg width=\"1000mm\" height=\"10mm\"></svg>", "at most 2048 a side"},
+        {"huge-box.svg", "<svg viewBox=\"0 0 5000 10\"></svg>", "at most 2048 a side"},
+        {"long.svg",
+         "<svg width=\"8\" height=\"8\">" + std::string(eng::SvgImage::MAX_FILE_BYTES, ' ') + "</svg>",
          "bytes; an SVG may have at most 65536"},
-        {"detailed.svg", LongPath(eng::SvgImage::MAX_PATH_SEGMENTS + 1), "path segments; an SVG may have at most 2000"},
+        {"detailed.svg", LongPath(eng::SvgImage::MAX_PATH_SEGMENTS + 1),
+         "path segments; an SVG may have at most 2000"},
         {"circles.svg",
          [] {
              std::string s = "<svg viewBox=\"0 0 8 8\">";
@@ -93,6 +104,16 @@ TEST_F(BadImageTest, DrawingsWithinTheBoundsStillLoad) {
         std::ofstream(dir_ / c.file, std::ios::binary) << c.text;
         EXPECT_EQ(eng::SvgImage::Read(dir_ / c.file).width(), c.width);
     }
+}
+
+TEST_F(BadImageTest, ALongThinDrawingAskedForTallIsRasterisedNoWiderThanTheCap) {
+    std::ofstream(dir_ / "ribbon.svg", std::ios::binary)
+        << R"(<svg width="2000" height="10"><rect width="2000" height="10" fill="#000"/></svg>)";
+    SDL_Surface* s = eng::SvgImage::Read(dir_ / "ribbon.svg").Rasterise(2048);
+    ASSERT_NE(s, nullptr);
+    EXPECT_LE(s->w, static_cast<int>(eng::SvgImage::MAX_RASTER_SIDE));
+    EXPECT_NEAR(static_cast<double>(s->w) / s->h, 200.0, 10.0);
+    SDL_FreeSurface(s);
 }
 
 TEST_F(BadImageTest, AnEmptyPngNamesItsFile) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -152,44 +153,95 @@ std::size_t PathSegments(std::string_view text) {
     return segments;
 }
 
-// A positive length as SDL_image reads a width or height (a percentage of nothing is zero).
-bool PositiveLength(std::string_view value) {
-    const std::string s(value);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || !(v > 0.0) || !std::isfinite(v)) return false;
-    return std::string_view(end).find('%') == std::string_view::npos;
+// The number at the start of `s` in SVG syntax, 0 when none starts there.
+double LeadingNumber(std::string_view s, std::size_t& length) {
+    length = NumberLength(s);
+    if (length == 0) return 0.0;
+    const double v = std::strtod(std::string(s.substr(0, length)).c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
 }
 
-bool PositiveViewBox(std::string_view value) {
+// A width or height in pixels as SDL_image reads it (at 96 pixels an inch, 12 to the em);
+// 0 when it is not a length (a percentage of nothing is nothing).
+double PixelLength(std::string_view value) {
+    while (!value.empty() && IsSpace(value.front()))
+        value.remove_prefix(1);
+    std::size_t n = 0;
+    const double v = LeadingNumber(value, n);
+    const std::string_view unit = value.substr(n);
+    const auto is = [&](std::string_view u) { return unit.substr(0, u.size()) == u; };
+    if (is("%")) return 0.0;
+    if (is("pt")) return v * 96.0 / 72.0;
+    if (is("pc")) return v * 16.0;
+    if (is("mm")) return v * 96.0 / 25.4;
+    if (is("cm")) return v * 96.0 / 2.54;
+    if (is("in")) return v * 96.0;
+    if (is("em")) return v * 12.0;
+    if (is("ex")) return v * 12.0 * 0.52;
+    return v;
+}
+
+// Width and height of a viewBox ("x y w h", commas allowed), 0 when it has not four numbers.
+std::pair<double, double> ViewBoxSize(std::string_view value) {
     double box[4] = {};
     std::size_t count = 0;
     for (std::size_t i = 0; i < value.size() && count < 4;) {
-        if (const std::size_t n = NumberLength(value.substr(i)); n > 0) {
-            box[count++] = std::strtod(std::string(value.substr(i, n)).c_str(), nullptr);
-            i += n;
-        } else {
+        while (i < value.size() && (IsSpace(value[i]) || value[i] == ',' || value[i] == '%'))
             ++i;
-        }
+        std::size_t n = 0;
+        box[count] = LeadingNumber(value.substr(i), n);
+        if (n == 0) break;
+        ++count;
+        i += n;
     }
-    return count == 4 && box[2] > 0.0 && box[3] > 0.0 && std::isfinite(box[2]) && std::isfinite(box[3]);
+    if (count < 4) return {0.0, 0.0};
+    return {box[2], box[3]};
 }
 
-// What SDL_image must never be handed: it leaks its parse when a drawing has no size, and
-// rasterises a file of any length at whatever cost.
+// The drawing's size as SDL_image's parser will see it. Its reader is followed closely:
+// text up to the first NUL, tags cut at '<' and '>', "<?...>" and "<!...>" skipped, and
+// every <svg> element's width, height and viewBox taken in turn, later ones winning.
+// SDL_image leaks its parse of a drawing left without a size (and returns nothing to
+// free), so such a drawing must never reach it.
+std::pair<double, double> DrawingSize(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    double width = 0.0, height = 0.0;
+    std::pair<double, double> box{0.0, 0.0};
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::size_t close = text.find('>', at + 1);
+        std::string_view tag = text.substr(at + 1, close == std::string_view::npos ? close : close - at - 1);
+        at = close == std::string_view::npos ? text.size() : close + 1;
+        while (!tag.empty() && IsSpace(tag.front()))
+            tag.remove_prefix(1);
+        if (tag.substr(0, 3) != "svg" || (tag.size() > 3 && !IsSpace(tag[3]) && tag[3] != '/')) continue;
+        const std::string attributes = " " + std::string(tag.substr(3));
+        ForEachAttribute(attributes, "width", [&](std::string_view v) { width = PixelLength(v); });
+        ForEachAttribute(attributes, "height", [&](std::string_view v) { height = PixelLength(v); });
+        ForEachAttribute(attributes, "viewBox", [&](std::string_view v) { box = ViewBoxSize(v); });
+        if (close == std::string_view::npos) break;
+    }
+    // Width and height, else the viewBox's.
+    return {width > 0.0 ? width : box.first, height > 0.0 ? height : box.second};
+}
+
+// What SDL_image must never be handed: a drawing without a size, and one that would cost
+// more to draw than any of ours.
 void Check(const std::string& file, std::string_view text) {
     const std::size_t open = text.find("<svg");
     const std::size_t close = text.rfind("</svg>");
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         Refuse(file, "is truncated or not an SVG: it needs an <svg> element closed by </svg>");
-    const std::size_t tagEnd = text.find('>', open);
-    const std::string_view root = text.substr(open, tagEnd - open);
-    bool width = false, height = false, viewBox = false;
-    ForEachAttribute(root, "width", [&](std::string_view v) { width = PositiveLength(v); });
-    ForEachAttribute(root, "height", [&](std::string_view v) { height = PositiveLength(v); });
-    ForEachAttribute(root, "viewBox", [&](std::string_view v) { viewBox = PositiveViewBox(v); });
-    if (!(width && height) && !viewBox)
-        Refuse(file, "has no size: its <svg> element needs a positive width and height, or a viewBox");
+    const auto [width, height] = DrawingSize(text);
+    if (!(width >= 1.0) || !(height >= 1.0))
+        Refuse(file,
+               "has no size: its <svg> element needs a width and height, or a viewBox, of a pixel or more");
+    // SDL_image draws the drawing at this size to report it.
+    if (width > SvgImage::MAX_SIDE || height > SvgImage::MAX_SIDE) {
+        Refuse(file, "is " + std::to_string(std::lround(width)) + " x " +
+                         std::to_string(std::lround(height)) + " pixels; an SVG may be at most " +
+                         std::to_string(SvgImage::MAX_SIDE) + " a side");
+    }
     const std::size_t segments = PathSegments(text);
     if (segments > SvgImage::MAX_PATH_SEGMENTS) {
         Refuse(file, "has " + std::to_string(segments) + " path segments; an SVG may have at most " +
@@ -226,13 +278,23 @@ SvgImage SvgImage::Read(const std::filesystem::path& file) {
     svg.width_ = nominal->w;
     svg.height_ = nominal->h;
     SDL_FreeSurface(nominal);
+    if (svg.width_ > MAX_SIDE || svg.height_ > MAX_SIDE) {
+        Refuse(svg.file_, "is " + std::to_string(svg.width_) + " x " + std::to_string(svg.height_) +
+                              " pixels; an SVG may be at most " + std::to_string(MAX_SIDE) + " a side");
+    }
     return svg;
 }
 
 SDL_Surface* SvgImage::Rasterise(int pixelHeight) const {
     pixelHeight = std::max(1, pixelHeight);
-    const int pixelWidth =
-        std::max(1, static_cast<int>(std::lround(static_cast<double>(width_) * pixelHeight / height_)));
+    double w = static_cast<double>(width_) * pixelHeight / height_;
+    // A long thin drawing asked for tall would be a huge raster: it is drawn from a smaller
+    // one instead (the quad it is drawn on keeps its size).
+    if (w > MAX_RASTER_SIDE) {
+        pixelHeight = std::max(1, static_cast<int>(pixelHeight * MAX_RASTER_SIDE / w));
+        w = MAX_RASTER_SIDE;
+    }
+    const int pixelWidth = std::max(1, static_cast<int>(std::lround(w)));
     SDL_RWops* rw = SDL_RWFromConstMem(text_.data(), static_cast<int>(text_.size()));
     if (!rw) throw std::runtime_error("Cannot rasterise SVG " + file_ + ": " + SDL_GetError());
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight);

@@ -19,6 +19,11 @@ class SvgImage {
     // SDL_image parses them.
     static constexpr std::uintmax_t MAX_FILE_BYTES = 64 * 1024;
     static constexpr std::size_t MAX_PATH_SEGMENTS = 2000;
+    // The drawing's own size in pixels (ours are at most 400): SDL_image draws it at that
+    // size to report it.
+    static constexpr int MAX_SIDE = 2048;
+    // No raster is wider than this, whatever height a long thin drawing is asked for.
+    static constexpr double MAX_RASTER_SIDE = 4096.0;
 
     // std::runtime_error naming the file when it cannot be read or parsed: empty,
     // truncated (no closing </svg>), without a size, or beyond the bounds above.
