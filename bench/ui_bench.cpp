@@ -97,3 +97,46 @@ void BM_UiDrawList(benchmark::State& state) {
 BENCHMARK(BM_UiDrawList);
 
 }  // namespace
+
+namespace {
+
+// One element carrying `state.range(0)` Image components (a stack of layered pictures on
+// one object): the UI's pointer step and the canvas's draw list must grow linearly with it.
+struct StackedImages {
+    explicit StackedImages(int images) {
+        eng::Screen::SetSize(kWidth, kHeight);
+        runtime.UseVirtualClock();
+        ui = &eng::UISystem::Of(runtime);
+        eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().localPosition = {0.0f, 0.0f, -10.0f};
+        camera = cam->AddComponent<eng::Camera>();
+        eng::GameObject* root = eng::GameObject::Create("Canvas");
+        root->AddComponent<eng::RectTransform>();
+        root->AddComponent<eng::Canvas>()->renderMode = eng::RenderMode::ScreenSpaceCamera;
+        eng::GameObject* stack = eng::GameObject::Create("Stack");
+        stack->transform().SetParent(&root->transform(), false);
+        // The images come first and the rectangle last, as a scene file may list them.
+        for (int i = 0; i < images; ++i)
+            stack->AddComponent<eng::Image>()->color = {0.3f, 0.7f, 0.9f, 0.5f};
+        stack->AddComponent<eng::RectTransform>()->sizeDelta = {400, 300};
+        runtime.RunFrames(1);
+    }
+    eng::Runtime runtime;
+    eng::UISystem* ui = nullptr;
+    eng::Camera* camera = nullptr;
+};
+
+void BM_UiImagesOnOneObject(benchmark::State& state) {
+    StackedImages stack(static_cast<int>(state.range(0)));
+    eng::DrawList list;
+    for (auto _ : state) {
+        stack.ui->HandlePointer({0.5f * kWidth, 0.5f * kHeight}, eng::PointerPhase::Hover);
+        eng::RenderSystem::BuildDrawList(*stack.camera, kWidth, kHeight, list);
+        benchmark::DoNotOptimize(list.triangleCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_UiImagesOnOneObject)->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -62,7 +62,7 @@ class SoundFile {
 
 struct Format {
     long long frames = 0;
-    int frequency = 0;
+    long long frequency = 0;  // as the header has it, checked before it is stored
     int channels = 0;
 };
 
@@ -82,7 +82,7 @@ Format ReadWav(const std::filesystem::path& file, SoundFile& in) {
             if (tag != 1 && tag != 3 && tag != 0xFFFE)
                 Bad(file, "\"fmt \" format " + std::to_string(tag) + " is not PCM");
             f.channels = Le16(&body[2]);
-            f.frequency = static_cast<int>(Le32(&body[4]));
+            f.frequency = Le32(&body[4]);
             blockAlign = Le16(&body[12]);
             haveFmt = true;
         } else if (std::memcmp(header.data(), "data", 4) == 0) {
@@ -111,7 +111,7 @@ Format ReadOgg(const std::filesystem::path& file, SoundFile& in) {
     if (packet + 16 > b.size() || b[packet] != 1 || std::memcmp(&b[packet + 1], "vorbis", 6) != 0)
         Bad(file, "the first Ogg packet is not a Vorbis identification header");
     f.channels = b[packet + 11];
-    f.frequency = static_cast<int>(Le32(&b[packet + 12]));
+    f.frequency = Le32(&b[packet + 12]);
     if (f.channels <= 0 || f.frequency <= 0) Bad(file, "the Vorbis header has no channels or rate");
     constexpr std::uint64_t TAIL = 65307 + 27;
     const std::uint64_t from = in.size() > TAIL ? in.size() - TAIL : 0;
@@ -125,6 +125,27 @@ Format ReadOgg(const std::filesystem::path& file, SoundFile& in) {
         }
     }
     Bad(file, "no Ogg page with a sample position");
+}
+
+// What SDL_mixer would be asked to decode: it converts the whole clip to the device's
+// format on load, whatever that costs.
+void CheckBounds(const std::filesystem::path& file, const Format& f) {
+    if (f.frequency < AudioClip::MIN_FREQUENCY || f.frequency > AudioClip::MAX_FREQUENCY) {
+        Bad(file, "sample rate " + std::to_string(f.frequency) + " Hz is outside " +
+                      std::to_string(AudioClip::MIN_FREQUENCY) + " to " +
+                      std::to_string(AudioClip::MAX_FREQUENCY) + " Hz");
+    }
+    if (f.channels > AudioClip::MAX_CHANNELS) {
+        Bad(file, std::to_string(f.channels) + " channels are more than " +
+                      std::to_string(AudioClip::MAX_CHANNELS));
+    }
+    const long double decoded = static_cast<long double>(f.frames) * AudioDevice::FREQUENCY / f.frequency *
+                                AudioDevice::BYTES_PER_FRAME;
+    if (decoded > static_cast<long double>(AudioClip::MAX_DECODED_BYTES)) {
+        Bad(file, "decoded size: " + std::to_string(f.frames) + " samples at " + std::to_string(f.frequency) +
+                      " Hz take " + std::to_string(static_cast<long long>(decoded)) +
+                      " bytes for the device, more than " + std::to_string(AudioClip::MAX_DECODED_BYTES));
+    }
 }
 
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
@@ -144,13 +165,15 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
     } else if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) {
         f = ReadOgg(file, in);
     } else {
-        Bad(file, "neither a WAV nor an Ogg Vorbis file");
+        Bad(file, in.size() == 0 ? "is empty: neither a WAV nor an Ogg Vorbis file"
+                                 : "neither a WAV nor an Ogg Vorbis file");
     }
+    CheckBounds(file, f);
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = name.empty() ? file.stem().string() : std::move(name);
     clip->file_ = file;
     clip->frames_ = f.frames;
-    clip->frequency_ = f.frequency;
+    clip->frequency_ = static_cast<int>(f.frequency);
     clip->channels_ = f.channels;
     return clip;
 }

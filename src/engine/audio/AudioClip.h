@@ -23,8 +23,19 @@ class AudioClip {
     // assets/sounds/pop.wav (or .ogg). Cached. AssetNotFoundError when missing,
     // std::runtime_error naming the file when it is not a sound we read.
     static std::shared_ptr<AudioClip> Load(std::string_view assetPath);
-    // Any file; std::runtime_error naming the file and the fault.
+    // Any file; std::runtime_error naming the file and the fault (and the header field at
+    // fault). Only the header is read: a file outside the bounds below is refused before
+    // SDL_mixer decodes it.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file, std::string name = {});
+
+    // Sample rates in Hz: telephone quality to studio masters. SDL_mixer resamples a clip to
+    // the device's rate on load, so a rate far below it multiplies the decoded size.
+    static constexpr int MIN_FREQUENCY = 8000;
+    static constexpr int MAX_FREQUENCY = 192000;
+    static constexpr int MAX_CHANNELS = 8;  // 7.1 sound, SDL's own limit
+    // The samples decoded for the device, in bytes: some six minutes of 44.1 kHz stereo
+    // (our longest sound, the main theme, takes under 2 MB).
+    static constexpr long long MAX_DECODED_BYTES = 64LL * 1024 * 1024;
     static void ClearCache();
 
     ~AudioClip();

@@ -12,6 +12,11 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
+// A normalised viewport coordinate on screen; one that is not a number shows nothing.
+float OnScreen(float f) {
+    return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 Camera* Camera::main() {
@@ -34,10 +39,10 @@ Rect Camera::pixelRect() const {
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
     // Clamped to the screen, as a viewport partly off screen only shows its visible part.
-    const float x0 = std::clamp(rect.x, 0.0f, 1.0f);
-    const float y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
-    const float y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    const float x0 = OnScreen(rect.x);
+    const float y0 = OnScreen(rect.y);
+    const float x1 = OnScreen(rect.x + rect.width);
+    const float y1 = OnScreen(rect.y + rect.height);
     return {x0 * w, y0 * h, std::max(x1 - x0, 0.0f) * w, std::max(y1 - y0, 0.0f) * h};
 }
 
@@ -62,10 +67,10 @@ CameraView Camera::ViewFor(int targetWidth, int targetHeight) const {
     v.sinRoll = std::sin(roll);
     v.nearClip = nearClipPlane;
     v.farClip = farClipPlane;
-    const float x0 = std::clamp(rect.x, 0.0f, 1.0f);
-    const float y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
-    const float y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    const float x0 = OnScreen(rect.x);
+    const float y0 = OnScreen(rect.y);
+    const float x1 = OnScreen(rect.x + rect.width);
+    const float y1 = OnScreen(rect.y + rect.height);
     const float tw = static_cast<float>(targetWidth);
     const float th = static_cast<float>(targetHeight);
     v.viewX = x0 * tw;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -84,13 +90,166 @@ void Split(const ClipVertex* in, int n, int axis, float bound, ClipVertex* below
     }
 }
 
+// Pixels kept beyond the viewport when a triangle is clipped for the rasteriser: the cut
+// lines stay clear of every pixel SDL draws.
+constexpr float kGuardMargin = 8.0f;
+
+float Position(const ClipVertex& p, int axis) {
+    return axis == 0 ? p.x : p.y;
+}
+
+// Keeps the part of a convex polygon on one side of the line position(axis) = bound
+// (below it when `below`). Edge cuts are taken in a fixed order, as in Cut, so the
+// neighbour across a shared edge gets the same points.
+int ClipToLine(const ClipVertex* in, int n, int axis, float bound, bool below, ClipVertex* out) {
+    int m = 0;
+    const auto inside = [&](const ClipVertex& p) {
+        return below ? Position(p, axis) <= bound : Position(p, axis) >= bound;
+    };
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& p = in[i];
+        const ClipVertex& q = in[(i + 1) % n];
+        if (inside(p) && m < kMaxClip) out[m++] = p;
+        if (inside(p) != inside(q) && m < kMaxClip) {
+            const ClipVertex& a = Before(p, q) ? p : q;
+            const ClipVertex& b = Before(p, q) ? q : p;
+            ClipVertex r = Mix(a, b, (bound - Position(a, axis)) / (Position(b, axis) - Position(a, axis)));
+            (axis == 0 ? r.x : r.y) = bound;
+            out[m++] = r;
+        }
+    }
+    return m;
+}
+
+double Cross(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+           (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+}
+
+bool WithinExtent(float x, float y) {
+    return std::fabs(x) <= DrawList::RASTER_EXTENT && std::fabs(y) <= DrawList::RASTER_EXTENT;
+}
+
+bool FitsRasteriser(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, double texels) {
+    return WithinExtent(a.x, a.y) && WithinExtent(b.x, b.y) && WithinExtent(c.x, c.y) &&
+           std::fabs(Cross(a, b, c)) * texels <= DrawList::RASTER_BUDGET;
+}
+
+// The halving cuts that bring a triangle within the rasteriser's budget (each quarters its
+// area), or -1 when more than MAX_SPLIT_DEPTH would be needed.
+int SplitDepth(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, double texels) {
+    double load = std::fabs(Cross(a, b, c)) * texels;
+    for (int depth = 0; depth <= DrawList::MAX_SPLIT_DEPTH; ++depth) {
+        if (load <= DrawList::RASTER_BUDGET) return depth;
+        load *= 0.25;
+    }
+    return -1;
+}
+
+ClipVertex Midpoint(const ClipVertex& p, const ClipVertex& q) {
+    return Before(p, q) ? Mix(p, q, 0.5f) : Mix(q, p, 0.5f);
+}
+
 }  // namespace
+
+const char* DrawList::Undrawable(const SDL_Vertex& v) {
+    if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y))
+        return "a vertex is not a finite number";
+    if (std::fabs(v.position.x) > MAX_VERTEX_PIXELS || std::fabs(v.position.y) > MAX_VERTEX_PIXELS)
+        return "a vertex lies more than 1000000 pixels off screen";
+    if (!std::isfinite(v.tex_coord.x) || !std::isfinite(v.tex_coord.y))
+        return "a texture coordinate is not a finite number (texture scale or offset?)";
+    return nullptr;
+}
+
+void DrawList::Cull(std::string_view why) {
+    if (open_) {
+        open_ = false;
+        DropOpenItem();
+    }
+    ++culled_;
+    const int id = owner_ ? owner_->gameObject().GetInstanceID() : 0;
+    if (!warned_.insert(id).second) return;
+    const std::string who =
+        owner_ ? "'" + owner_->gameObject().name + "' (" + TypeNameOf(*owner_) + ")" : std::string("an item");
+    Log::Warning("Not drawing " + who + ": " + std::string(why));
+}
+
+void DrawList::DropOpenItem() {
+    const Item& item = items_.back();
+    vertices_.resize(item.firstVertex);
+    indices_.resize(item.firstIndex);
+    items_.pop_back();
+}
+
+bool DrawList::FitToRasteriser(Item& item) {
+    const double texels = item.texture ? std::max({item.texture->width(), item.texture->height(), 1}) : 1.0;
+    const auto at = [&](std::uint32_t i) { return ToClip(vertices_[item.firstVertex + indices_[i]]); };
+    bool fits = true;
+    for (std::uint32_t i = item.firstIndex; fits && i + 2 < item.firstIndex + item.indexCount; i += 3)
+        fits = FitsRasteriser(at(i), at(i + 1), at(i + 2), texels);
+    if (fits) return true;
+
+    // Rebuilt in the same order; triangles that fit keep their vertices and sharing.
+    const std::vector<SDL_Vertex> oldVertices(vertices_.begin() + item.firstVertex, vertices_.end());
+    const std::vector<int> oldIndices(indices_.begin() + item.firstIndex, indices_.end());
+    vertices_.resize(item.firstVertex);
+    indices_.resize(item.firstIndex);
+    std::vector<int> remap(oldVertices.size(), -1);
+    const auto keep = [&](int k) {
+        if (remap[k] < 0) remap[k] = AddVertex(oldVertices[k]);
+        return remap[k];
+    };
+    const float gx0 = std::max(clipX0_ - kGuardMargin, -RASTER_EXTENT);
+    const float gy0 = std::max(clipY0_ - kGuardMargin, -RASTER_EXTENT);
+    const float gx1 = std::min(clipX1_ + kGuardMargin, RASTER_EXTENT);
+    const float gy1 = std::min(clipY1_ + kGuardMargin, RASTER_EXTENT);
+    const auto emit = [&](const auto& self, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                          int depth) -> void {
+        if (depth == 0) {
+            const int base = AddVertex(ToSdl(a, 0.0f, 0.0f));
+            AddVertex(ToSdl(b, 0.0f, 0.0f));
+            AddVertex(ToSdl(c, 0.0f, 0.0f));
+            AddTriangle(base, base + 1, base + 2);
+            return;
+        }
+        const ClipVertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+        self(self, a, ab, ca, depth - 1);
+        self(self, ab, b, bc, depth - 1);
+        self(self, ca, bc, c, depth - 1);
+        self(self, ab, bc, ca, depth - 1);
+    };
+    for (std::size_t t = 0; t + 2 < oldIndices.size(); t += 3) {
+        const ClipVertex tri[3] = {ToClip(oldVertices[oldIndices[t]]), ToClip(oldVertices[oldIndices[t + 1]]),
+                                   ToClip(oldVertices[oldIndices[t + 2]])};
+        if (FitsRasteriser(tri[0], tri[1], tri[2], texels)) {
+            const int a = keep(oldIndices[t]), b = keep(oldIndices[t + 1]), c = keep(oldIndices[t + 2]);
+            AddTriangle(a, b, c);
+            continue;
+        }
+        ClipVertex poly[kMaxClip];
+        ClipVertex next[kMaxClip];
+        std::copy(tri, tri + 3, poly);
+        int n = ClipToLine(poly, 3, 0, gx0, false, next);
+        n = ClipToLine(next, n, 0, gx1, true, poly);
+        n = ClipToLine(poly, n, 1, gy0, false, next);
+        n = ClipToLine(next, n, 1, gy1, true, poly);
+        for (int k = 1; k + 1 < n; ++k) {
+            const int depth = SplitDepth(poly[0], poly[k], poly[k + 1], texels);
+            if (depth < 0) return false;
+            emit(emit, poly[0], poly[k], poly[k + 1], depth);
+        }
+    }
+    return true;
+}
 
 void DrawList::Clear() {
     vertices_.clear();
     indices_.clear();
     items_.clear();
     open_ = false;
+    owner_ = nullptr;
+    culled_ = 0;
     outVertices_.clear();
     outIndices_.clear();
     batches_.clear();
@@ -209,6 +368,20 @@ void DrawList::EndItem() {
     Item& item = items_.back();
     item.vertexCount = static_cast<std::uint32_t>(vertices_.size() - item.firstVertex);
     item.indexCount = static_cast<std::uint32_t>(indices_.size() - item.firstIndex);
+    for (std::uint32_t k = item.firstVertex; k < item.firstVertex + item.vertexCount; ++k) {
+        if (const char* why = Undrawable(vertices_[k])) {
+            open_ = true;
+            Cull(why);
+            return;
+        }
+    }
+    if (item.indexCount > 0 && !FitToRasteriser(item)) {
+        open_ = true;
+        Cull("its triangles are too large to draw");
+        return;
+    }
+    item.vertexCount = static_cast<std::uint32_t>(vertices_.size() - item.firstVertex);
+    item.indexCount = static_cast<std::uint32_t>(indices_.size() - item.firstIndex);
     bool visible = item.indexCount > 0;
     if (visible) {
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -221,11 +394,7 @@ void DrawList::EndItem() {
         }
         visible = x1 >= clipX0_ && x0 <= clipX1_ && y1 >= clipY0_ && y0 <= clipY1_;
     }
-    if (!visible) {
-        vertices_.resize(item.firstVertex);
-        indices_.resize(item.firstIndex);
-        items_.pop_back();
-    }
+    if (!visible) DropOpenItem();
 }
 
 void DrawList::Finish() {

@@ -1,18 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <SDL_render.h>
 
 namespace eng {
 
+class Component;
 class Texture;
 
 // One frame's geometry for one camera: renderers add items (triangles already projected to
 // target pixels, with one texture or none), then Finish sorts them by sorting layer, order
 // in layer and depth (far first), keeping emission order among equals, and merges
 // neighbours that share a texture into one batch: one SDL_RenderGeometry call each.
+//
+// Nothing SDL cannot draw leaves the list. An item with a vertex that is not finite or lies
+// beyond MAX_VERTEX_PIXELS is culled, with one warning per object for the life of the list.
+// A triangle too large for SDL's software rasteriser (see RASTER_EXTENT) is clipped to the
+// viewport and cut into pieces small enough for it.
 class DrawList {
   public:
     struct Batch {
@@ -23,6 +31,7 @@ class DrawList {
         int indexCount = 0;
     };
 
+    // Clears the frame's geometry (the objects already warned about stay warned about).
     void Clear();
     // Clip rectangle of the viewport in target pixels: items wholly outside it are dropped.
     void SetClip(float x, float y, float width, float height);
@@ -37,6 +46,14 @@ class DrawList {
     void AddTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void EndItem();
 
+    // The component whose items follow: the one a culling warning names.
+    void SetOwner(const Component* owner) { owner_ = owner; }
+    // Drops the open item (when there is one) and warns, once per object, that the owner's
+    // geometry is not drawn because of `why`.
+    void Cull(std::string_view why);
+    // Why SDL must not be handed this vertex, or null when it may.
+    static const char* Undrawable(const SDL_Vertex& v);
+
     void Finish();
 
     const std::vector<SDL_Vertex>& vertices() const { return outVertices_; }
@@ -44,9 +61,26 @@ class DrawList {
     const std::vector<Batch>& batches() const { return batches_; }
     std::size_t itemCount() const { return items_.size(); }
     std::size_t triangleCount() const { return outIndices_.size() / 3; }
+    // Items culled since the last Clear.
+    std::size_t culledCount() const { return culled_; }
 
     // More tiles than this in one triangle and its texture is clamped instead of repeated.
     static constexpr int MAX_TILES_PER_TRIANGLE = 4096;
+
+    // Target pixels from the origin beyond which a vertex is not drawn: some 250 screens
+    // of a 4K display away, so nothing meant to be seen lies there, while a float there
+    // still resolves 1/16 of a pixel and clipping stays exact.
+    static constexpr float MAX_VERTEX_PIXELS = 1e6f;
+    // SDL 2.26's software rasteriser (the headless renderer) works in 32-bit integers on
+    // half-pixel steps. Measured: a triangle drawn right has every vertex within
+    // RASTER_EXTENT pixels of the origin, and twice its area in pixels times its texture's
+    // larger side (1 untextured) at most RASTER_BUDGET; beyond that its weights overflow and
+    // it fills the wrong pixels, or reads texels far outside the texture and crashes (a
+    // full-screen image on a 4K target does). Larger triangles are cut first.
+    static constexpr float RASTER_EXTENT = 8192.0f;
+    static constexpr double RASTER_BUDGET = 536870912.0;  // 2^29
+    // A triangle is halved along each edge at most this many times (4^8 pieces).
+    static constexpr int MAX_SPLIT_DEPTH = 8;
 
   private:
     struct Item {
@@ -60,11 +94,18 @@ class DrawList {
         std::uint32_t firstIndex;
         std::uint32_t indexCount;
     };
+    void DropOpenItem();
+    // Replaces the open item's triangles that SDL's rasteriser cannot take by pieces it can;
+    // false when some triangle needs more than MAX_SPLIT_DEPTH cuts.
+    bool FitToRasteriser(Item& item);
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;  // relative to their item's first vertex
     std::vector<Item> items_;
     bool open_ = false;
     float clipX0_ = -1e30f, clipY0_ = -1e30f, clipX1_ = 1e30f, clipY1_ = 1e30f;
+    const Component* owner_ = nullptr;
+    std::unordered_set<int> warned_;  // objects (instance ids) whose culling was logged
+    std::size_t culled_ = 0;
 
     std::vector<std::uint32_t> order_;
     std::vector<SDL_Vertex> outVertices_;

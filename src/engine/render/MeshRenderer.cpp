@@ -50,6 +50,12 @@ void MeshRenderer::Emit(DrawList& list, const CameraView& view) {
         const float u = t.x * scale.x + offset.x;
         const float v = t.y * scale.y + offset.y;
         out.tex_coord = {u, 1.0f - v};
+        // Checked here as well as by the list: triangles facing away, or cut into tiles,
+        // never hand this vertex to it.
+        if (const char* why = DrawList::Undrawable(out)) {
+            list.Cull(why);
+            return;
+        }
         if (i == 0) {
             uMin = uMax = u;
             vMin = vMax = 1.0f - v;

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +21,24 @@
 #include "engine/render/internal/RenderMath.h"
 
 namespace eng {
+namespace {
+
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Why nothing can be projected through this camera, or empty when it can.
+std::string Unprojectable(const Camera& camera, const CameraView& view) {
+    if (!(camera.fieldOfView > 0.0f && camera.fieldOfView < 180.0f) || !(view.tanHalfFov > 0.0f) ||
+        !std::isfinite(view.tanHalfFov))
+        return "its field of view of " + std::to_string(camera.fieldOfView) +
+               " degrees is not between 0 and 180";
+    if (!Finite(view.position) || !std::isfinite(view.cosRoll) || !std::isfinite(view.sinRoll))
+        return "its position or rotation is not a finite number";
+    return {};
+}
+
+}  // namespace
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
     if (width < 1 || height < 1) throw std::invalid_argument("The headless target needs a positive size");
@@ -77,14 +97,21 @@ void RenderSystem::ScreenshotAtFrame(std::filesystem::path file, std::int64_t fr
 void RenderSystem::BuildDrawList(const Camera& camera, int targetWidth, int targetHeight, DrawList& list) {
     list.Clear();
     const CameraView view = camera.ViewFor(targetWidth, targetHeight);
-    if (view.viewWidth <= 0.0f || view.viewHeight <= 0.0f) return;
+    if (!(view.viewWidth > 0.0f) || !(view.viewHeight > 0.0f)) return;
+    if (const std::string why = Unprojectable(camera, view); !why.empty()) {
+        list.SetOwner(&camera);
+        list.Cull(why);
+        return;
+    }
     list.SetClip(view.viewX, view.viewY, view.viewWidth, view.viewHeight);
     for (Renderer* r : GameObject::FindObjectsOfType<Renderer>()) {
         if (!r->enabled()) continue;
         const int layer = r->gameObject().layer;
         if (layer >= 0 && layer < 32 && !(view.cullingMask & (1 << layer))) continue;
+        list.SetOwner(r);
         r->Emit(list, view);
     }
+    list.SetOwner(nullptr);
     list.Finish();
 }
 
@@ -162,7 +189,7 @@ void RenderSystem::Clear(const Camera& camera, const CameraView& view) {
 
 void RenderSystem::DrawCamera(const Camera& camera) {
     const CameraView view = camera.ViewFor(width_, height_);
-    if (view.viewWidth <= 0.0f || view.viewHeight <= 0.0f) return;
+    if (!(view.viewWidth > 0.0f) || !(view.viewHeight > 0.0f)) return;
     Clear(camera, view);
     BuildDrawList(camera, width_, height_, list_);
     const SDL_Rect clip{static_cast<int>(std::lround(view.viewX)), static_cast<int>(std::lround(view.viewY)),

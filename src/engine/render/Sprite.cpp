@@ -86,7 +86,9 @@ Bounds Sprite::bounds() const {
 }
 
 int Sprite::RasterHeightFor(float screenPixelHeight) {
-    const int h = static_cast<int>(std::ceil(std::max(1.0f, screenPixelHeight)));
+    // Clamped before the conversion: a sprite scaled without bound asks for any height.
+    const float wanted = std::min(std::max(1.0f, screenPixelHeight), static_cast<float>(MAX_RASTER_HEIGHT));
+    const int h = static_cast<int>(std::ceil(wanted));
     if (h <= 16) return 16;
     // Round up to a step of 1/8 of the power of two below: at most 12.5 % oversized.
     int step = 1;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -27,9 +28,17 @@ void LayoutChildren(const Transform& parent) {
     }
 }
 
-void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (g->enabled()) out.push_back(g);
+}  // namespace
+
+// One lookup of the rectangle per object, whatever the number of graphics on it; an object
+// without one has nothing to draw or hit.
+void Canvas::CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            g->rect_ = rt;
+            out.push_back(g);
+        }
     }
     for (Transform* child : go.transform().children()) {
         GameObject& c = child->gameObject();
@@ -38,8 +47,6 @@ void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
         CollectGraphics(c, out);
     }
 }
-
-}  // namespace
 
 Canvas::Canvas() {
     sortingLayer.value = "UILayer";
@@ -157,8 +164,11 @@ void Canvas::Emit(DrawList& list, const CameraView& view) {
     UpdateLayout();
     const UiDrawContext at{sortingLayerID(), sortingOrder, view.Depth(transform().position())};
     if (at.depth < view.nearClip || at.depth > view.farClip) return;
-    for (Graphic* g : graphics())
+    for (Graphic* g : graphics()) {
+        list.SetOwner(g);
         g->EmitGraphic(list, view, at);
+    }
+    list.SetOwner(this);
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 namespace eng {
 
 class Camera;
+class GameObject;
 class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -46,7 +47,8 @@ class Canvas : public Renderer {
     // Places a screen-space canvas over its camera's viewport and lays out every
     // RectTransform below it.
     void UpdateLayout();
-    // Enabled graphics on active objects below it, in drawing order.
+    // Enabled graphics on active objects below it that have a RectTransform (the others
+    // are neither drawn nor hit), in drawing order.
     std::vector<Graphic*> graphics() const;
     // Where the screen point meets the canvas's plane; false when the point is outside the
     // camera's viewport or there is no camera.
@@ -56,6 +58,9 @@ class Canvas : public Renderer {
     void Emit(DrawList& list, const CameraView& view) override;
 
     static constexpr float OVERLAY_DISTANCE = 1.0f;  // world units in front of the camera
+
+  private:
+    static void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out);
 };
 
 }  // namespace eng

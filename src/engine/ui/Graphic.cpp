@@ -10,7 +10,11 @@ Color Graphic::drawColor() const {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return gameObject().GetComponent<RectTransform>();
+    // A scan of the object's components: with many graphics on one object, looking it up
+    // on every call would make each frame quadratic in their number.
+    if (RectTransform* rt = rect_.get()) return rt;
+    rect_ = gameObject().GetComponent<RectTransform>();
+    return rect_.get();
 }
 
 }  // namespace eng

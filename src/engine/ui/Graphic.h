@@ -43,6 +43,7 @@ class Graphic : public Behaviour, public IColorTarget {
     virtual void EmitGraphic(DrawList& list, const CameraView& view, const UiDrawContext& at) = 0;
 
   private:
+    friend class Canvas;  // hands over the rectangle it found for the whole object
     Color tint_ = Color::white();
     mutable Ref<RectTransform> rect_;  // looked up once: hit tests and drawing ask every frame
 };

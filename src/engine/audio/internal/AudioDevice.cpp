@@ -27,7 +27,7 @@ State& S() {
 }
 
 // Enough for every effect of a busy level plus the music.
-constexpr int CHANNELS = 32;
+constexpr int MIXING_CHANNELS = 32;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ bool AudioDevice::Acquire() {
         return false;
     }
     // 44.1 kHz stereo; our 22.05 kHz mono effects are converted on load.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(AudioDevice::FREQUENCY, AUDIO_S16SYS, AudioDevice::CHANNELS, 1024) != 0) {
         if (!s.failureLogged) {
             Log::Warning(std::string("The audio device could not be opened (") + Mix_GetError() +
                          "): sounds play silently");
@@ -51,7 +51,7 @@ bool AudioDevice::Acquire() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(CHANNELS);
+    Mix_AllocateChannels(MIXING_CHANNELS);
     s.open = true;
     return true;
 }

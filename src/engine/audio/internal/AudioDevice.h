@@ -16,6 +16,12 @@ class AudioDevice {
     // Clips holding decoded samples; freed before the device closes.
     static void Track(AudioClip& clip);
     static void Untrack(AudioClip& clip);
+
+    // The format the device is opened in, which every clip is decoded to: 44.1 kHz stereo,
+    // 16 bits a sample.
+    static constexpr int FREQUENCY = 44100;
+    static constexpr int CHANNELS = 2;
+    static constexpr int BYTES_PER_FRAME = CHANNELS * 2;
 };
 
 }  // namespace eng

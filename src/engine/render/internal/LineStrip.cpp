@@ -32,6 +32,10 @@ void EmitLineStrip(DrawList& list, const CameraView& view, const std::vector<Vec
     thread_local std::vector<Vector3> pts;
     pts.clear();
     for (const Vector3& p : input) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            list.Cull("a point is not a finite number");
+            return;
+        }
         if (pts.empty() || (p - pts.back()).sqrMagnitude() > 1e-12f) pts.push_back(p);
     }
     if (pts.size() < 2) return;
