@@ -43,8 +43,9 @@ bool RunCase(const fs::path& input) {
     }
     const std::string expected = FirstLine(ReadBytes(expectedFile));
     std::vector<std::string> seen;
-    const int subscription = eng::Log::Subscribe(
-        [&seen](const eng::LogLine& line) { seen.push_back(std::string(eng::ToString(line.severity)) + ": " + line.message); });
+    const int subscription = eng::Log::Subscribe([&seen](const eng::LogLine& line) {
+        seen.push_back(std::string(eng::ToString(line.severity)) + ": " + line.message);
+    });
     fuzz::Refusals().clear();
     const std::string bytes = ReadBytes(input);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

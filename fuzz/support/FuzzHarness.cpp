@@ -110,9 +110,14 @@ void ScratchAssets::Write(std::string_view relativePath, const std::uint8_t* dat
         dir /= part;
         MakeWritable(dir);
     }
-    std::ofstream out(ScratchRoot() / relative, std::ios::binary | std::ios::trunc);
+    // The entry may be a link to the shipped file it stands in for: remove the link itself,
+    // so the write never goes through it into the build's assets (which other programs read).
+    const fs::path target = ScratchRoot() / relative;
+    std::error_code ec;
+    fs::remove(target, ec);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) Finding("cannot write the input to " + (ScratchRoot() / relative).string());
+    if (!out) Finding("cannot write the input to " + target.string());
 }
 
 void ScratchAssets::Write(std::string_view relativePath, std::string_view text) {

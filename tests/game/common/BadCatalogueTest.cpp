@@ -74,7 +74,8 @@ TEST(BadCatalogueTest, HugeAndDeeplyNestedDocumentsAreRefusedNamingTheFile) {
         {"100,000 levels", [](const Catalogue&) { return Nested(100000, ""); }, "nesting", "deeper than 64"},
         {"over 16 MB",
          [](const Catalogue& c) {
-             return "<r>" + std::string(c.record) + "<!--" + std::string(LibraryXml::MAX_FILE_BYTES, ' ') + "--></r>";
+             return "<r>" + std::string(c.record) + "<!--" + std::string(LibraryXml::MAX_FILE_BYTES, ' ') +
+                    "--></r>";
          },
          "file size", "at most 16777216"},
     };
@@ -114,8 +115,9 @@ TEST(BadCatalogueTest, BadNumbersNameTheFileTheRecordAndTheField) {
          "VertShape 'Far'", "vert 2 attribute x", "out of range"},
         {"shape corner beyond a float", 0, R"(<VertShape ID="Far"><vert x="0" y="1e39"/></VertShape>)",
          "VertShape 'Far'", "vert 1 attribute y", "not a number"},
-        {"a hundred thousand digits", 0, "<VertShape ID=\"Long\"><vert x=\"" + longNumber + "\" y=\"0\"/></VertShape>",
-         "VertShape 'Long'", "vert 1 attribute x", "not a number"},
+        {"a hundred thousand digits", 0,
+         "<VertShape ID=\"Long\"><vert x=\"" + longNumber + "\" y=\"0\"/></VertShape>", "VertShape 'Long'",
+         "vert 1 attribute x", "not a number"},
         {"numerator above 32 bits", 2,
          R"(<FractionObjectTemplate ID="q"><PrettyFractions><Fraction num="2147483648" den="4"/>
             </PrettyFractions></FractionObjectTemplate>)",
@@ -129,8 +131,9 @@ TEST(BadCatalogueTest, BadNumbersNameTheFileTheRecordAndTheField) {
              "\" den=\"4\"/></PrettyFractions></FractionObjectTemplate>",
          "FractionObjectTemplate ID=\"q\"", "Fraction 1: attribute \"num\"", "not a whole number"},
         {"ID a hundred thousand characters, twice", 1,
-         "<JaggedEdges ID=\"" + std::string(100000, 'a') + "\"><vert x=\"0\" y=\"0\"/><vert x=\"1\" y=\"0\"/>" +
-             "</JaggedEdges><JaggedEdges ID=\"" + std::string(100000, 'a') + "\"/>",
+         "<JaggedEdges ID=\"" + std::string(100000, 'a') +
+             "\"><vert x=\"0\" y=\"0\"/><vert x=\"1\" y=\"0\"/>" + "</JaggedEdges><JaggedEdges ID=\"" +
+             std::string(100000, 'a') + "\"/>",
          "JaggedEdges '" + std::string(200, 'a') + "... (100000 bytes)'", "attribute ID",
          "Two jagged edges with the same ID in the library: "},
     };

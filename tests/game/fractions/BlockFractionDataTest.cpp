@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "game/common/DataError.h"
 #include "game/fractions/Fraction.h"
@@ -20,7 +21,6 @@
 #include "game/fractions/FractionException.h"
 #include "game/fractions/FractionRender.h"
 #include "game/fractions/FractionsDB.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/shapes/BlockFixture.h"
 #include "support/TempAssetRoot.h"
 
@@ -63,8 +63,9 @@ TEST_F(BlockFractionDataTest, StartingValuesNoBlockCanCarryAreRefusedAndTheBlock
         {1, INT_MAX, "den", prefix + "den is 2147483647; it must lie between 1 and 32767"},
         {INT_MAX, INT_MAX, "den", prefix + "den is 2147483647; it must lie between 1 and 32767"},
         {0, 4, "num",
-         prefix + "num gives the starting value 0/4, which is 0 once snapped to the template's values; a block "
-                  "holds more than 0"},
+         prefix +
+             "num gives the starting value 0/4, which is 0 once snapped to the template's values; a block "
+             "holds more than 0"},
         // Nearer to 0 than to 1/16: the snapping the game does gives 0.
         {1, 100, "num",
          prefix + "num gives the starting value 1/100, which is 0 once snapped to the template's values; a "
@@ -134,10 +135,11 @@ TEST_F(BlockFractionDataTest, TemplateValuesNoBlockCanCarryAreRefusedNamingTheTe
         SCOPED_TRACE(bad);
         const std::string num = bad.substr(0, bad.find('/'));
         const std::string den = bad.substr(bad.find('/') + 1);
-        root.Write("Xml/fractions.xml", "<r><FractionObjectTemplate ID=\"16_denom\"><PrettyFractions><Fraction num=\"" +
-                                            num + "\" den=\"" + den +
-                                            "\"/><Fraction num=\"1\" den=\"4\"/></PrettyFractions>"
-                                            "</FractionObjectTemplate></r>");
+        root.Write("Xml/fractions.xml",
+                   "<r><FractionObjectTemplate ID=\"16_denom\"><PrettyFractions><Fraction num=\"" + num +
+                       "\" den=\"" + den +
+                       "\"/><Fraction num=\"1\" den=\"4\"/></PrettyFractions>"
+                       "</FractionObjectTemplate></r>");
         game::FractionsDB::instance.Reset();
         auto* block = eng::GameObject::Create("Ledge")->AddComponent<FractionBehaviours>();
         try {

@@ -40,9 +40,12 @@ const std::vector<std::pair<const char*, std::vector<Vector2>>>& BadOutlines() {
 
 TEST_F(BlockFixture, OutlinesInLevelDataThatCannotMakeABlockAreRefusedNamingTheObject) {
     const std::vector<std::string> why = {
-        "has 2 distinct corners; a block needs at least 3",  "has no area: its corners lie on one line",
-        "has 2 distinct corners; a block needs at least 3",  "has 1 distinct corner; a block needs at least 3",
-        "has no area: its corners lie on one line",          "corner 2 is not a finite number within +-1000000",
+        "has 2 distinct corners; a block needs at least 3",
+        "has no area: its corners lie on one line",
+        "has 2 distinct corners; a block needs at least 3",
+        "has 1 distinct corner; a block needs at least 3",
+        "has no area: its corners lie on one line",
+        "corner 2 is not a finite number within +-1000000",
     };
     for (std::size_t i = 0; i < BadOutlines().size(); ++i) {
         SCOPED_TRACE(BadOutlines()[i].first);
@@ -53,7 +56,8 @@ TEST_F(BlockFixture, OutlinesInLevelDataThatCannotMakeABlockAreRefusedNamingTheO
             poly->InitFromPolygonSource();
             ADD_FAILURE() << "accepted";
         } catch (const DataError& e) {
-            EXPECT_EQ(std::string(e.what()), "GameObject 'Plank': PolygonRendererBehaviour.vertices " + why[i]);
+            EXPECT_EQ(std::string(e.what()),
+                      "GameObject 'Plank': PolygonRendererBehaviour.vertices " + why[i]);
             EXPECT_EQ(e.record(), "GameObject 'Plank'");
             EXPECT_EQ(e.field(), "PolygonRendererBehaviour.vertices");
         }
