@@ -2,7 +2,8 @@
 // sanitizer builds: every input once found to crash, hang or exhaust memory, fed through the
 // target exactly as libFuzzer fed it. A case is a file NAME beside NAME.expected, one line the
 // outcome must contain: the message of the loader's refusal, or a line the engine logged while
-// the input ran. A finding still aborts the program, so the test fails with its text.
+// the input ran; or "loads cleanly" for an input that must now load with no refusal and no error
+// logged. A finding still aborts the program, so the test fails with its text.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 namespace fs = std::filesystem;
+
+// The expected line of a case that must load with no refusal and no error logged.
+const std::string CLEAN = "loads cleanly";
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -52,9 +56,16 @@ bool RunCase(const fs::path& input) {
     eng::Log::Unsubscribe(subscription);
     for (const std::string& refusal : fuzz::Refusals())
         seen.push_back("refused: " + refusal);
-    const bool found = std::any_of(seen.begin(), seen.end(), [&expected](const std::string& s) {
-        return s.find(expected) != std::string::npos;
-    });
+    const bool found = expected == CLEAN
+                           ? std::none_of(seen.begin(), seen.end(),
+                                          [](const std::string& s) {
+                                              return s.rfind("refused: ", 0) == 0 ||
+                                                     s.rfind("error: ", 0) == 0 ||
+                                                     s.rfind("exception: ", 0) == 0;
+                                          })
+                           : std::any_of(seen.begin(), seen.end(), [&expected](const std::string& s) {
+                                 return s.find(expected) != std::string::npos;
+                             });
     if (found) {
         std::printf("ok %s\n", input.filename().c_str());
         return true;
@@ -64,6 +75,7 @@ bool RunCase(const fs::path& input) {
     for (const std::string& s : seen)
         std::printf("  %s\n", s.substr(0, 400).c_str());
     if (seen.empty()) std::printf("  (nothing: the input loaded and ran without a word)\n");
+
     return false;
 }
 

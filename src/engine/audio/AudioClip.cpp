@@ -64,6 +64,12 @@ struct Format {
     long long frames = 0;
     long long frequency = 0;  // as the header has it, checked before it is stored
     int channels = 0;
+    // WAV only: where the "fmt " body and the sample data lie, and how many bytes of each
+    // the file really holds (a chunk's declared size may be anything).
+    std::uint64_t fmtAt = 0;
+    std::size_t fmtBytes = 0;
+    std::uint64_t dataAt = 0;
+    std::uint64_t dataBytes = 0;
 };
 
 // RIFF/WAVE: the "fmt " chunk gives the layout, the "data" chunk's size the length.
@@ -85,13 +91,22 @@ Format ReadWav(const std::filesystem::path& file, SoundFile& in) {
             f.frequency = Le32(&body[4]);
             blockAlign = Le16(&body[12]);
             haveFmt = true;
+            // The extensible layout, the longest SDL reads, is 40 bytes; anything after is padding.
+            f.fmtAt = at + 8;
+            f.fmtBytes = static_cast<std::size_t>(std::min<std::uint64_t>({size, 40, in.size() - f.fmtAt}));
         } else if (std::memcmp(header.data(), "data", 4) == 0) {
             if (!haveFmt) Bad(file, "\"data\" comes before \"fmt \"");
             if (f.channels <= 0 || f.frequency <= 0 || blockAlign <= 0)
                 Bad(file, "\"fmt \" has no channels, rate or block size");
             // A truncated file plays what it holds.
             const std::uint64_t held = std::min<std::uint64_t>(size, in.size() - (at + 8));
+            if (held > static_cast<std::uint64_t>(AudioClip::MAX_WAV_DATA_BYTES)) {
+                Bad(file, "\"data\" holds " + std::to_string(held) + " bytes, more than " +
+                              std::to_string(AudioClip::MAX_WAV_DATA_BYTES));
+            }
             f.frames = static_cast<long long>(held / static_cast<std::uint64_t>(blockAlign));
+            f.dataAt = at + 8;
+            f.dataBytes = held;
             return f;
         }
         at += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
@@ -148,6 +163,38 @@ void CheckBounds(const std::filesystem::path& file, const Format& f) {
     }
 }
 
+void AppendTag(std::vector<unsigned char>& out, const char* tag, std::uint32_t value) {
+    out.insert(out.end(), tag, tag + 4);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void AppendChunk(std::vector<unsigned char>& out, const char* tag, const std::vector<unsigned char>& body) {
+    AppendTag(out, tag, static_cast<std::uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() & 1u) out.push_back(0);
+}
+
+// SDL's WAV reader allocates each chunk's declared size before reading it, so a 44-byte file
+// declaring a 4 GB "data" chunk asks for 4 GB. SDL_mixer is given a copy that holds only the
+// "fmt " and "data" chunks, each declared at the size the file really holds.
+std::vector<unsigned char> CanonicalWav(const std::filesystem::path& file) {
+    SoundFile in(file);
+    const Format f = ReadWav(file, in);
+    const std::vector<unsigned char> fmt = in.Read(f.fmtAt, f.fmtBytes);
+    const std::vector<unsigned char> data = in.Read(f.dataAt, static_cast<std::size_t>(f.dataBytes));
+    std::vector<unsigned char> out;
+    out.reserve(12 + 8 + fmt.size() + 1 + 8 + data.size() + 1);
+    AppendTag(out, "RIFF", 0);
+    out.insert(out.end(), {'W', 'A', 'V', 'E'});
+    AppendChunk(out, "fmt ", fmt);
+    AppendChunk(out, "data", data);
+    const auto riffSize = static_cast<std::uint32_t>(out.size() - 8);
+    for (int k = 0; k < 4; ++k)
+        out[4 + static_cast<std::size_t>(k)] = static_cast<unsigned char>(riffSize >> (8 * k));
+    return out;
+}
+
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
     return cache;
@@ -159,8 +206,9 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
     SoundFile in(file);
     const std::vector<unsigned char> magic = in.Read(0, 12);
     Format f;
-    if (magic.size() >= 12 && std::memcmp(magic.data(), "RIFF", 4) == 0 &&
-        std::memcmp(&magic[8], "WAVE", 4) == 0) {
+    const bool wav = magic.size() >= 12 && std::memcmp(magic.data(), "RIFF", 4) == 0 &&
+                     std::memcmp(&magic[8], "WAVE", 4) == 0;
+    if (wav) {
         f = ReadWav(file, in);
     } else if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) {
         f = ReadOgg(file, in);
@@ -175,6 +223,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
     clip->frames_ = f.frames;
     clip->frequency_ = static_cast<int>(f.frequency);
     clip->channels_ = f.channels;
+    clip->wav_ = wav;
     return clip;
 }
 
@@ -204,10 +253,22 @@ AudioClip::~AudioClip() {
 
 Mix_Chunk* AudioClip::Chunk() {
     if (chunk_ || chunkFailed_ || !AudioDevice::IsOpen()) return chunk_;
-    chunk_ = Mix_LoadWAV(file_.string().c_str());
+    std::string why;
+    try {
+        if (wav_) {
+            const std::vector<unsigned char> bytes = CanonicalWav(file_);
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            chunk_ = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
+        } else {
+            chunk_ = Mix_LoadWAV(file_.string().c_str());
+        }
+        if (!chunk_) why = Mix_GetError();
+    } catch (const std::exception& e) {
+        why = e.what();  // the file changed since it was first read
+    }
     if (!chunk_) {
         chunkFailed_ = true;
-        Log::Warning("Cannot decode sound " + file_.string() + " for the device: " + Mix_GetError() +
+        Log::Warning("Cannot decode sound " + file_.string() + " for the device: " + why +
                      "; it plays silently");
         return nullptr;
     }

@@ -36,6 +36,9 @@ class AudioClip {
     // The samples decoded for the device, in bytes: some six minutes of 44.1 kHz stereo
     // (our longest sound, the main theme, takes under 2 MB).
     static constexpr long long MAX_DECODED_BYTES = 64LL * 1024 * 1024;
+    // The samples a WAV file holds, in bytes, read whole before they are decoded: a 192 kHz
+    // 7.1 master of the longest decodable length fits.
+    static constexpr long long MAX_WAV_DATA_BYTES = 512LL * 1024 * 1024;
     static void ClearCache();
 
     ~AudioClip();
@@ -62,6 +65,7 @@ class AudioClip {
     long long frames_ = 0;
     int frequency_ = 1;
     int channels_ = 1;
+    bool wav_ = false;
     Mix_Chunk* chunk_ = nullptr;
     bool chunkFailed_ = false;
 };

@@ -1,5 +1,6 @@
 // Sound files whose header would have SDL_mixer decode without bound (a 39 KB WAV at 1 Hz
 // resamples to a gigabyte) are refused from the header, naming the file and the field.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -89,6 +90,29 @@ TEST_F(BadSoundTest, TheEdgesOfTheBoundsStillPlay) {
         source->Play();
         EXPECT_TRUE(source->isPlaying());
     }
+}
+
+// SDL's WAV reader allocates a chunk's declared size before reading it: a file of a few KB
+// whose "data" (or "fmt ") chunk claims 4 GB asked for 4 GB. The device now decodes exactly
+// the samples the file holds.
+TEST_F(BadSoundTest, ChunksDeclaringMoreThanTheFileHoldsDecodeWhatItHolds) {
+    eng::Runtime runtime;
+    runtime.UseVirtualClock();
+    eng::AudioSystem::Of(runtime);
+    const std::string tone = audiotest::WavBytes(0.1);  // 2205 frames of 16-bit mono
+    std::string field;
+    audiotest::Put32(field, 0xF4FFFFFFu);
+    std::string bigFmt = tone;
+    bigFmt.replace(16, 4, field);  // "fmt " size: the chunk walk then finds no "data"
+    audiotest::WriteFile(dir_ / "bigdata.wav", audiotest::WavBytes(0.1, 22050, 1, 0xF4FFFFFFu));
+    auto clip = AudioClip::FromFile(dir_ / "bigdata.wav");
+    EXPECT_EQ(clip->samples(), 2205);
+    Mix_Chunk* chunk = clip->Chunk();
+    ASSERT_NE(chunk, nullptr);
+    // 2205 frames at 22.05 kHz are 4410 at the device's 44.1 kHz, 4 bytes each.
+    EXPECT_NEAR(static_cast<double>(chunk->alen), 4410.0 * 4, 64.0);
+    audiotest::WriteFile(dir_ / "bigfmt.wav", bigFmt);
+    EXPECT_THROW(AudioClip::FromFile(dir_ / "bigfmt.wav"), std::runtime_error);
 }
 
 }  // namespace

@@ -13,8 +13,48 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ICEFALL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ICEFALL_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ICEFALL_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace eng {
 namespace {
+
+// SDL_image 2.6's IMG_LoadSizedSVG_RW returns NULL without freeing the drawing nanosvg parsed
+// (its 16-byte NSVGimage) when that drawing has no size; nothing else of the call outlives
+// it. Read() refuses every sizeless drawing it can recognise first, but nanosvg's attribute
+// reading accepts too many broken forms to mirror them all, so in the sanitizer builds the
+// library's own allocations during these two calls are kept out of the leak report. Only
+// SDL_image allocates inside the scope (our buffers are made before and freed after), and a
+// library-wide suppression (libSDL2) would hide leaks of ours too. SDL is built without frame
+// pointers, so a suppression naming the SDL_image function never matches its stack.
+class SdlImageLeakScope {
+  public:
+#ifdef ICEFALL_LEAK_CHECKED
+    SdlImageLeakScope() {
+        __lsan_disable();
+    }
+    ~SdlImageLeakScope() {
+        __lsan_enable();
+    }
+#else
+    SdlImageLeakScope() = default;
+#endif
+    SdlImageLeakScope(const SdlImageLeakScope&) = delete;
+    SdlImageLeakScope& operator=(const SdlImageLeakScope&) = delete;
+};
+
+SDL_Surface* LoadSvg(SDL_RWops* rw, int width, int height) {
+    [[maybe_unused]] const SdlImageLeakScope libraryOnly;
+    return width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+}
 
 [[noreturn]] void Refuse(const std::string& file, const std::string& why) {
     throw std::runtime_error("SVG " + file + " " + why);
@@ -269,7 +309,7 @@ SvgImage SvgImage::Read(const std::filesystem::path& file) {
     Check(svg.file_, svg.text_);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.text_.data(), static_cast<int>(svg.text_.size()));
     if (!rw) throw std::runtime_error("Cannot read SVG " + svg.file_ + ": " + SDL_GetError());
-    SDL_Surface* nominal = IMG_LoadSVG_RW(rw);
+    SDL_Surface* nominal = LoadSvg(rw, 0, 0);
     SDL_RWclose(rw);
     if (!nominal || nominal->w < 1 || nominal->h < 1) {
         if (nominal) SDL_FreeSurface(nominal);
@@ -297,7 +337,7 @@ SDL_Surface* SvgImage::Rasterise(int pixelHeight) const {
     const int pixelWidth = std::max(1, static_cast<int>(std::lround(w)));
     SDL_RWops* rw = SDL_RWFromConstMem(text_.data(), static_cast<int>(text_.size()));
     if (!rw) throw std::runtime_error("Cannot rasterise SVG " + file_ + ": " + SDL_GetError());
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight);
+    SDL_Surface* s = LoadSvg(rw, pixelWidth, pixelHeight);
     SDL_RWclose(rw);
     if (!s) throw std::runtime_error("Cannot rasterise SVG " + file_ + ": " + IMG_GetError());
     return s;
