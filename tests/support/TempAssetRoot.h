@@ -30,6 +30,7 @@ class TempAssetRoot {
     TempAssetRoot& operator=(const TempAssetRoot&) = delete;
 
     void Write(const std::string& relativePath, const std::string& text) const {
+        std::filesystem::create_directories((root_ / relativePath).parent_path());
         std::ofstream(root_ / relativePath, std::ios::binary) << text;
     }
 

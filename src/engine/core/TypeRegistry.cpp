@@ -142,6 +142,12 @@ void TypeRegistry::ReadFields(const TypeInfo& info, void* owner, const nlohmann:
             // A reader that asked the value for the wrong kind (get<> on a string, at() of a
             // missing key): still a load error at this field, never an escape past the loader.
             ctx.Fail(std::string("unreadable value ") + QuoteJson(it.value()) + " (" + e.what() + ")");
+        } catch (const SceneLoadError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A setter that refuses the value (a mass of 0, a count out of range) names the file
+            // and the field like any other bad value.
+            ctx.Fail(std::string("refused ") + QuoteJson(it.value()) + ": " + e.what());
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
 #include "game/common/DataError.h"
 #include "game/fractions/Fraction.h"
 #include "game/fractions/FractionBehaviours.h"
@@ -120,6 +121,23 @@ TEST_F(BlockFractionDataTest, ABlockRefusedAtLoadHoldsNoValueAndShowsNone) {
 
     EXPECT_THROW(block->SetNbSlicesValue(-1), DataError) << "a negative slice count is not wrapped";
     EXPECT_EQ(block->nbSlices, 0u);
+}
+
+// Read from a level, the same refusal is a load error at the field, naming the file.
+TEST_F(BlockFractionDataTest, ASliceCountTheBlockRefusesIsALoadErrorNamingFileAndField) {
+    testsupport::TempAssetRoot root;
+    root.Write(
+        "scenes/BadSlices.json",
+        R"({"objects": [{"name": "Broken", "components": [{"type": "FractionBehaviours", "nbSlices": -1}]}]})");
+    try {
+        eng::SceneManager::LoadScene("BadSlices");
+        ADD_FAILURE() << "loaded";
+    } catch (const eng::SceneLoadError& e) {
+        EXPECT_EQ(e.file(), "scenes/BadSlices.json");
+        EXPECT_EQ(e.jsonPath(), "objects[0].components[0].nbSlices");
+        EXPECT_NE(e.reason().find("FractionBehaviours.nbSlices must be 0 or more, not -1"), std::string::npos)
+            << e.reason();
+    }
 }
 
 // The database reads what the file says (a negative value sorts before 0); a block whose
