@@ -36,8 +36,9 @@ eng::RectTransform* Element(const std::string& name, eng::Transform& parent, eng
     return rt;
 }
 
-struct Menu {
-    Menu() {
+// A runtime with the main camera and an empty screen-space canvas at the menu's size.
+struct CanvasScene {
+    CanvasScene() {
         eng::Screen::SetSize(kWidth, kHeight);
         runtime.UseVirtualClock();
         ui = &eng::UISystem::Of(runtime);
@@ -45,9 +46,18 @@ struct Menu {
         cam->tag = "MainCamera";
         cam->transform().localPosition = {0.0f, 0.0f, -10.0f};
         camera = cam->AddComponent<eng::Camera>();
-        eng::GameObject* root = eng::GameObject::Create("Canvas");
+        root = eng::GameObject::Create("Canvas");
         root->AddComponent<eng::RectTransform>();
         root->AddComponent<eng::Canvas>()->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    }
+    eng::Runtime runtime;
+    eng::UISystem* ui = nullptr;
+    eng::Camera* camera = nullptr;
+    eng::GameObject* root = nullptr;
+};
+
+struct Menu : CanvasScene {
+    Menu() {
         auto* scaler = root->AddComponent<eng::CanvasScaler>();
         scaler->uiScaleMode = eng::ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = {1280, 720};
@@ -68,9 +78,6 @@ struct Menu {
         }
         runtime.RunFrames(1);
     }
-    eng::Runtime runtime;
-    eng::UISystem* ui = nullptr;
-    eng::Camera* camera = nullptr;
 };
 
 void BM_UiLayoutAndHitTest(benchmark::State& state) {
@@ -96,24 +103,10 @@ void BM_UiDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_UiDrawList);
 
-}  // namespace
-
-namespace {
-
 // One element carrying `state.range(0)` Image components (a stack of layered pictures on
 // one object): the UI's pointer step and the canvas's draw list must grow linearly with it.
-struct StackedImages {
+struct StackedImages : CanvasScene {
     explicit StackedImages(int images) {
-        eng::Screen::SetSize(kWidth, kHeight);
-        runtime.UseVirtualClock();
-        ui = &eng::UISystem::Of(runtime);
-        eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform().localPosition = {0.0f, 0.0f, -10.0f};
-        camera = cam->AddComponent<eng::Camera>();
-        eng::GameObject* root = eng::GameObject::Create("Canvas");
-        root->AddComponent<eng::RectTransform>();
-        root->AddComponent<eng::Canvas>()->renderMode = eng::RenderMode::ScreenSpaceCamera;
         eng::GameObject* stack = eng::GameObject::Create("Stack");
         stack->transform().SetParent(&root->transform(), false);
         // The images come first and the rectangle last, as a scene file may list them.
@@ -122,9 +115,6 @@ struct StackedImages {
         stack->AddComponent<eng::RectTransform>()->sizeDelta = {400, 300};
         runtime.RunFrames(1);
     }
-    eng::Runtime runtime;
-    eng::UISystem* ui = nullptr;
-    eng::Camera* camera = nullptr;
 };
 
 void BM_UiImagesOnOneObject(benchmark::State& state) {

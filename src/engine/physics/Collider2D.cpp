@@ -55,22 +55,8 @@ void Collider2D::RetryAttach() {
 }
 
 bool Collider2D::PoseUsable(Vector2 position, float degrees, const char* outcome) {
-    const bool positionOk = PhysicsLimits::InWorld(position);
-    if (positionOk && PhysicsLimits::Moderate(degrees)) {
-        poseRefused_ = false;
-        return true;
-    }
-    if (!poseRefused_) {
-        poseRefused_ = true;
-        if (!positionOk) {
-            LogRefusal(Owner(*this, Component::attached()), "transform position", Text(position),
-                       NotInWorld(), outcome);
-        } else {
-            LogRefusal(Owner(*this, Component::attached()), "transform rotation", Text(degrees),
-                       NotModerate() + " degrees", outcome);
-        }
-    }
-    return false;
+    return physics_internal::PoseUsable(*this, Component::attached(), position, degrees, outcome,
+                                        poseRefused_);
 }
 
 void Collider2D::RefuseShape(const std::string& field, const std::string& value, const std::string& why) {

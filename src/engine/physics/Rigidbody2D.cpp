@@ -70,22 +70,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 bool Rigidbody2D::PoseUsable(Vector2 position, float degrees, const char* outcome) {
-    const bool positionOk = PhysicsLimits::InWorld(position);
-    if (positionOk && PhysicsLimits::Moderate(degrees)) {
-        poseRefused_ = false;
-        return true;
-    }
-    if (!poseRefused_) {
-        poseRefused_ = true;
-        if (!positionOk) {
-            LogRefusal(Owner(*this, attached()), "transform position", Text(position),
-                       physics_internal::NotInWorld(), outcome);
-        } else {
-            LogRefusal(Owner(*this, attached()), "transform rotation", Text(degrees),
-                       NotModerate() + " degrees", outcome);
-        }
-    }
-    return false;
+    return physics_internal::PoseUsable(*this, attached(), position, degrees, outcome, poseRefused_);
 }
 
 void Rigidbody2D::OnEnable() {

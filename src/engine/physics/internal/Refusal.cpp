@@ -46,4 +46,24 @@ const std::string& NotModerate() {
     return text;
 }
 
+bool PoseUsable(const Component& component, bool attached, Vector2 position, float degrees,
+                const char* outcome, bool& refused) {
+    const bool positionOk = PhysicsLimits::InWorld(position);
+    if (positionOk && PhysicsLimits::Moderate(degrees)) {
+        refused = false;
+        return true;
+    }
+    if (!refused) {
+        refused = true;
+        if (!positionOk) {
+            LogRefusal(Owner(component, attached), "transform position", Text(position), NotInWorld(),
+                       outcome);
+        } else {
+            LogRefusal(Owner(component, attached), "transform rotation", Text(degrees),
+                       NotModerate() + " degrees", outcome);
+        }
+    }
+    return false;
+}
+
 }  // namespace eng::physics_internal

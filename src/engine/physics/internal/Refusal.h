@@ -23,6 +23,12 @@ std::string RefusalText(std::string_view owner, std::string_view field, std::str
 void LogRefusal(std::string_view owner, std::string_view field, std::string_view value, std::string_view why,
                 std::string_view outcome);
 
+// Whether a body or a collider may be put at `position` turned `degrees` (from its object's
+// transform). When not, one error line names the component, the field and `outcome`; it is
+// written again only after a usable pose has cleared `refused`.
+bool PoseUsable(const Component& component, bool attached, Vector2 position, float degrees,
+                const char* outcome, bool& refused);
+
 // The reasons, worded once from PhysicsLimits.
 const std::string& NotInWorld();   // positions, sizes, points
 const std::string& NotModerate();  // rates, forces, masses, angles
