@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -142,6 +143,13 @@ Format ReadOgg(const std::filesystem::path& file, SoundFile& in) {
     Bad(file, "no Ogg page with a sample position");
 }
 
+// A byte count of any size as text: it may be far beyond a long long.
+std::string WholeNumber(long double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0Lf", value);
+    return text;
+}
+
 // What SDL_mixer would be asked to decode: it converts the whole clip to the device's
 // format on load, whatever that costs.
 void CheckBounds(const std::filesystem::path& file, const Format& f) {
@@ -158,8 +166,8 @@ void CheckBounds(const std::filesystem::path& file, const Format& f) {
                                 AudioDevice::BYTES_PER_FRAME;
     if (decoded > static_cast<long double>(AudioClip::MAX_DECODED_BYTES)) {
         Bad(file, "decoded size: " + std::to_string(f.frames) + " samples at " + std::to_string(f.frequency) +
-                      " Hz take " + std::to_string(static_cast<long long>(decoded)) +
-                      " bytes for the device, more than " + std::to_string(AudioClip::MAX_DECODED_BYTES));
+                      " Hz take " + WholeNumber(decoded) + " bytes for the device, more than " +
+                      std::to_string(AudioClip::MAX_DECODED_BYTES));
     }
 }
 

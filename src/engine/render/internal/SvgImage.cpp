@@ -266,8 +266,8 @@ std::pair<double, double> DrawingSize(std::string_view text) {
 }
 
 // What SDL_image must never be handed: a drawing without a size, and one that would cost
-// more to draw than any of ours.
-void Check(const std::string& file, std::string_view text) {
+// more to draw than any of ours. Returns the drawing's size in pixels.
+std::pair<double, double> Check(const std::string& file, std::string_view text) {
     const std::size_t open = text.find("<svg");
     const std::size_t close = text.rfind("</svg>");
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
@@ -287,6 +287,7 @@ void Check(const std::string& file, std::string_view text) {
         Refuse(file, "has " + std::to_string(segments) + " path segments; an SVG may have at most " +
                          std::to_string(SvgImage::MAX_PATH_SEGMENTS));
     }
+    return {width, height};
 }
 
 }  // namespace
@@ -306,10 +307,15 @@ SvgImage SvgImage::Read(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     svg.text_ = text.str();
-    Check(svg.file_, svg.text_);
+    const auto [width, height] = Check(svg.file_, svg.text_);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.text_.data(), static_cast<int>(svg.text_.size()));
     if (!rw) throw std::runtime_error("Cannot read SVG " + svg.file_ + ": " + SDL_GetError());
-    SDL_Surface* nominal = LoadSvg(rw, 0, 0);
+    // Drawn to fit the size read above, never at the size SDL_image reads itself: its reader
+    // accepts broken attributes ours does not mirror (a height of "99999999wBox=" is a
+    // drawing 100 million pixels tall), and a fit keeps the raster within the checked size.
+    const int expectedWidth = static_cast<int>(std::ceil(width));
+    const int expectedHeight = static_cast<int>(std::ceil(height));
+    SDL_Surface* nominal = LoadSvg(rw, expectedWidth, expectedHeight);
     SDL_RWclose(rw);
     if (!nominal || nominal->w < 1 || nominal->h < 1) {
         if (nominal) SDL_FreeSurface(nominal);
@@ -318,9 +324,12 @@ SvgImage SvgImage::Read(const std::filesystem::path& file) {
     svg.width_ = nominal->w;
     svg.height_ = nominal->h;
     SDL_FreeSurface(nominal);
-    if (svg.width_ > MAX_SIDE || svg.height_ > MAX_SIDE) {
-        Refuse(svg.file_, "is " + std::to_string(svg.width_) + " x " + std::to_string(svg.height_) +
-                              " pixels; an SVG may be at most " + std::to_string(MAX_SIDE) + " a side");
+    // Both readers agree on a sound file; a pixel of rounding apart at most.
+    if (std::abs(svg.width_ - expectedWidth) > 1 || std::abs(svg.height_ - expectedHeight) > 1) {
+        Refuse(svg.file_, "has a size SDL_image reads differently (" + std::to_string(expectedWidth) + " x " +
+                              std::to_string(expectedHeight) + " from its <svg> element, drawn as " +
+                              std::to_string(svg.width_) + " x " + std::to_string(svg.height_) +
+                              "): write its width, height and viewBox plainly");
     }
     return svg;
 }
