@@ -53,7 +53,7 @@ void QuoteInto(const json& v, std::string& out, std::size_t budget, int depth) {
         for (auto it = v.begin(); it != v.end() && out.size() < budget; ++it) {
             if (!first) out += ", ";
             first = false;
-            out += json(it.key()).dump();
+            out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace);
             out += ": ";
             QuoteInto(it.value(), out, budget, depth + 1);
         }
