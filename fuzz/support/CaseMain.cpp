@@ -1,12 +1,14 @@
-// Replays the regression cases of one fuzz target outside libFuzzer, in the ordinary debug and
-// sanitizer builds: every input once found to crash, hang or exhaust memory, fed through the
-// target exactly as libFuzzer fed it. A case is a file NAME beside NAME.expected, one line the
-// outcome must contain: the message of the loader's refusal, or a line the engine logged while
-// the input ran; or "loads cleanly" for an input that must now load with no refusal and no error
+// Replays the regression cases of the fuzz targets outside libFuzzer, in the ordinary debug and
+// sanitizer builds: every input once found to crash, hang or exhaust memory, fed through its
+// target exactly as libFuzzer fed it. One program holds every target (`fuzzcases TARGET
+// FOLDER...` runs one, in a process of its own, as libFuzzer does). A case is a file NAME beside
+// NAME.expected, one line the outcome must contain: the message of the loader's refusal, or a line the engine
+// logged while the input ran; or "loads cleanly" for an input that must now load with no refusal and no error
 // logged. A finding still aborts the program, so the test fails with its text.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,8 +18,29 @@
 #include "FuzzHarness.h"
 #include "engine/core/Log.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Each target's entry points, renamed at compile time (fuzz/CMakeLists.txt) so they can share
+// this program: fuzzcase_<target>_Initialize and fuzzcase_<target>_TestOneInput.
+#define ICEFALL_FUZZ_TARGET(name)                                         \
+    extern "C" int fuzzcase_##name##_Initialize(int* argc, char*** argv); \
+    extern "C" int fuzzcase_##name##_TestOneInput(const std::uint8_t*, std::size_t);
+#include "FuzzCaseTargets.inc"
+#undef ICEFALL_FUZZ_TARGET
+
+namespace {
+
+struct Target {
+    const char* name;
+    int (*initialize)(int*, char***);
+    int (*testOneInput)(const std::uint8_t*, std::size_t);
+};
+
+#define ICEFALL_FUZZ_TARGET(name) {#name, &fuzzcase_##name##_Initialize, &fuzzcase_##name##_TestOneInput},
+constexpr Target TARGETS[] = {
+#include "FuzzCaseTargets.inc"
+};
+#undef ICEFALL_FUZZ_TARGET
+
+}  // namespace
 
 namespace {
 
@@ -39,7 +62,7 @@ std::string FirstLine(const std::string& text) {
 }
 
 // True when the case's outcome holds its expected line; prints what it saw otherwise.
-bool RunCase(const fs::path& input) {
+bool RunCase(const Target& target, const fs::path& input) {
     const fs::path expectedFile = input.string() + ".expected";
     if (!fs::exists(expectedFile)) {
         std::printf("FAIL %s: no %s beside it\n", input.c_str(), expectedFile.filename().c_str());
@@ -52,7 +75,7 @@ bool RunCase(const fs::path& input) {
     });
     fuzz::Refusals().clear();
     const std::string bytes = ReadBytes(input);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    target.testOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     eng::Log::Unsubscribe(subscription);
     for (const std::string& refusal : fuzz::Refusals())
         seen.push_back("refused: " + refusal);
@@ -82,14 +105,18 @@ bool RunCase(const fs::path& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CASE_FOLDER...\n", argv[0]);
+    const Target* target = nullptr;
+    for (const Target& t : TARGETS) {
+        if (argc >= 2 && std::strcmp(argv[1], t.name) == 0) target = &t;
+    }
+    if (!target || argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET CASE_FOLDER...\n", argv[0]);
         return 2;
     }
-    LLVMFuzzerInitialize(&argc, &argv);
+    target->initialize(&argc, &argv);
     int failures = 0;
     int cases = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::vector<fs::path> inputs;
         for (const auto& entry : fs::directory_iterator(argv[i])) {
             if (entry.is_regular_file() && entry.path().extension() != ".expected")
@@ -98,7 +125,7 @@ int main(int argc, char** argv) {
         std::sort(inputs.begin(), inputs.end());
         for (const fs::path& input : inputs) {
             ++cases;
-            if (!RunCase(input)) ++failures;
+            if (!RunCase(*target, input)) ++failures;
         }
     }
     std::printf("%d of %d cases as expected\n", cases - failures, cases);
