@@ -8,6 +8,7 @@
 #include "engine/scene/Instantiate.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/fractions/FractionRender.h"
+#include "game/input/MouseInputManager.h"
 #include "game/shapes/PolygonRendererBehaviour.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 struct BlockRun {
     BlockRun(bool jagged) {
         runtime.UseVirtualClock();
+        // A block asks the scene's input manager for the pointer every frame, as in a level.
+        eng::GameObject::Create("Managers")->AddComponent<game::MouseInputManager>();
         block = eng::InstantiateTemplate("blocks/IceBlock");
         poly = block->GetComponentInChildren<game::PolygonRendererBehaviour>(true);
         poly->jaggedEdges = jagged;

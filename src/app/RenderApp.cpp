@@ -3,17 +3,23 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/core/ISubsystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UISystem.h"
@@ -33,16 +39,59 @@ bool ParseSize(std::string_view text, int& w, int& h) {
            ParsePositive(text.substr(x + 1), h) && w <= 8192 && h <= 8192;
 }
 
+// A headless renderer that draws only the frame a screenshot is due on. The software
+// renderer and its target are made when that frame comes (never, without a screenshot):
+// until then only the screen's size is set.
+class ScreenshotOnlyRenderer : public eng::ISubsystem {
+  public:
+    ScreenshotOnlyRenderer(const RenderOptions& options, std::int64_t frame)
+        : width_(options.width), height_(options.height), file_(options.screenshot), frame_(frame) {
+        eng::Screen::SetSize(width_, height_);
+    }
+
+    void Render() override {
+        if (!file_ || eng::Time::frameCount() < frame_ || (renderer_ && renderer_->screenshotTaken())) return;
+        // A screenshot that failed is logged (by the renderer, or here) and not tried again.
+        if (!renderer_) {
+            try {
+                renderer_ = eng::RenderSystem::CreateHeadless(width_, height_);
+            } catch (const std::exception& e) {
+                eng::Log::Error(std::string("Cannot draw the screenshot ") + *file_ + ": " + e.what());
+                file_.reset();
+                return;
+            }
+            renderer_->ScreenshotAtFrame(*file_, frame_);
+        }
+        renderer_->Render();
+        if (!renderer_->screenshotTaken()) file_.reset();
+    }
+
+    bool screenshotTaken() const { return renderer_ && renderer_->screenshotTaken(); }
+
+  private:
+    int width_;
+    int height_;
+    std::optional<std::string> file_;
+    std::int64_t frame_;
+    std::unique_ptr<eng::RenderSystem> renderer_;
+};
+
 }  // namespace
 
 const char* RenderOptionsHelp() {
     return "  --screenshot FILE.png  write a PNG of one frame (the last one headless, frame 1 in a window)\n"
            "  --at-frame N      the frame the screenshot shows (a window then closes)\n"
-           "  --size WxH        headless picture size in pixels (default 1280x720)\n";
+           "  --size WxH        headless picture size in pixels (default 1280x720)\n"
+           "  --draw-every-frame  headless: draw every frame (by default only the screenshot's\n"
+           "                    frame is drawn, and nothing without --screenshot)\n";
 }
 
 int ParseRenderOption(int argc, char** argv, int& i, RenderOptions& out) {
     const std::string_view arg = argv[i];
+    if (arg == "--draw-every-frame") {
+        out.drawEveryFrame = true;
+        return 1;
+    }
     if (arg != "--screenshot" && arg != "--at-frame" && arg != "--size") return 0;
     if (i + 1 >= argc) {
         std::fprintf(stderr, "icefall: %s needs a value (try --help)\n", argv[i]);
@@ -71,15 +120,22 @@ int FramesNeeded(int frames, const RenderOptions& options) {
 }
 
 void AttachHeadlessRenderer(eng::Runtime& runtime, const RenderOptions& options, int frames) {
-    auto& renderer = runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(options.width, options.height));
     // Without --at-frame the picture is of the last frame.
-    if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, options.atFrame.value_or(frames));
+    const int frame = options.atFrame.value_or(frames);
+    if (!options.drawEveryFrame) {
+        runtime.AddSubsystem(std::make_unique<ScreenshotOnlyRenderer>(options, frame));
+        return;
+    }
+    auto& renderer = runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(options.width, options.height));
+    if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, frame);
 }
 
 bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options) {
     if (!options.screenshot) return true;
     const auto* renderer = runtime.GetSubsystem<eng::RenderSystem>();
     if (renderer && renderer->screenshotTaken()) return true;
+    const auto* screenshotOnly = runtime.GetSubsystem<ScreenshotOnlyRenderer>();
+    if (screenshotOnly && screenshotOnly->screenshotTaken()) return true;
     std::fprintf(stderr, "icefall: the screenshot %s was not written\n", options.screenshot->c_str());
     return false;
 }

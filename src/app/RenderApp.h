@@ -15,6 +15,9 @@ struct RenderOptions {
     std::optional<int> atFrame;
     int width = 1280;  // headless target size
     int height = 720;
+    // Headless runs draw only the screenshot's frame (nothing without a screenshot) unless
+    // this is set: drawing is most of a headless frame's cost.
+    bool drawEveryFrame = false;
 };
 
 // Reads argv[i] (and its value) when it is a drawing option: 1 when taken, 0 when not
@@ -22,7 +25,9 @@ struct RenderOptions {
 int ParseRenderOption(int argc, char** argv, int& i, RenderOptions& out);
 const char* RenderOptionsHelp();
 
-// Headless drawing: the software renderer on an in-memory target, and the screenshot.
+// Headless drawing: the software renderer on an in-memory target, and the screenshot. The
+// screen has the target's size from the start whether or not a frame is drawn, so the game
+// lays itself out and maps the pointer the same either way.
 void AttachHeadlessRenderer(eng::Runtime& runtime, const RenderOptions& options, int frames);
 // Frames a headless run needs so the screenshot's frame is reached.
 int FramesNeeded(int frames, const RenderOptions& options);

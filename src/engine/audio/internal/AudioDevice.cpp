@@ -18,6 +18,11 @@ struct State {
     int users = 0;
     bool open = false;
     bool failureLogged = false;
+    // The audio subsystem came up but no device opened on it. Probed once: the subsystem
+    // stays up for the rest of the process, because shutting it down joins SDL's hot-plug
+    // thread, which polls every 100 ms (a tenth of a second on every start without a sound
+    // card), and asking again would fail the same way.
+    bool noDevice = false;
     std::vector<AudioClip*> clips;
 };
 
@@ -34,7 +39,7 @@ constexpr int MIXING_CHANNELS = 32;
 bool AudioDevice::Acquire() {
     State& s = S();
     ++s.users;
-    if (s.users > 1) return s.open;
+    if (s.users > 1 || s.noDevice) return s.open;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (!s.failureLogged)
             Log::Warning(std::string("No audio (") + SDL_GetError() + "): sounds play silently");
@@ -48,7 +53,7 @@ bool AudioDevice::Acquire() {
                          "): sounds play silently");
         }
         s.failureLogged = true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.noDevice = true;
         return false;
     }
     Mix_AllocateChannels(MIXING_CHANNELS);

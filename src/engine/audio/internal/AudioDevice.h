@@ -9,7 +9,8 @@ class AudioClip;
 // game then runs silently.
 class AudioDevice {
   public:
-    // True when the device is open after the call. The first failure is logged once.
+    // True when the device is open after the call. The first failure is logged once. When
+    // the audio subsystem starts but no device opens, that answer holds for the process.
     static bool Acquire();
     static void Release();
     static bool IsOpen();
