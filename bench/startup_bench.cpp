@@ -98,7 +98,8 @@ void BM_ColdStart(benchmark::State& state, const std::string& scene) {
     const std::string icefall = (ProgramDir() / "icefall").string();
     const std::string shot = (fs::temp_directory_path() / "icefall-startup-bench.png").string();
     for (auto _ : state) {
-        const ChildResult r = Run({icefall, "--headless", "--scene", scene, "--frames", "1", "--screenshot", shot});
+        const ChildResult r =
+            Run({icefall, "--headless", "--scene", scene, "--frames", "1", "--screenshot", shot});
         if (r.status != 0) state.SkipWithError(("icefall exited with " + std::to_string(r.status)).c_str());
         state.SetIterationTime(r.seconds);
     }
@@ -115,8 +116,8 @@ void BM_Load(benchmark::State& state, const std::string& scene, bool warm) {
     for (auto _ : state) {
         const ChildResult r = Run({self, "--load-child", scene});
         LoadTimes t;
-        if (r.status != 0 ||
-            std::sscanf(r.output.c_str(), "%lf %lf %lf %lf", &t.first, &t.firstFrame, &t.warm, &t.warmFrame) != 4) {
+        if (r.status != 0 || std::sscanf(r.output.c_str(), "%lf %lf %lf %lf", &t.first, &t.firstFrame,
+                                         &t.warm, &t.warmFrame) != 4) {
             state.SkipWithError("the loading child failed");
             break;
         }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
@@ -15,6 +16,27 @@ namespace {
 std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
     return cache;
+}
+
+// Drawings read (and checked) once per file, and their rasters by file and height while any
+// sprite keeps them.
+std::map<std::string, std::shared_ptr<const SvgImage>, std::less<>>& Drawings() {
+    static std::map<std::string, std::shared_ptr<const SvgImage>, std::less<>> drawings;
+    return drawings;
+}
+
+std::map<std::pair<std::string, int>, std::weak_ptr<Texture>>& Rasters() {
+    static std::map<std::pair<std::string, int>, std::weak_ptr<Texture>> rasters;
+    return rasters;
+}
+
+std::shared_ptr<const SvgImage> ReadDrawing(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    auto& drawings = Drawings();
+    if (auto it = drawings.find(key); it != drawings.end()) return it->second;
+    auto svg = std::make_shared<const SvgImage>(SvgImage::Read(file));
+    drawings.emplace(key, svg);
+    return svg;
 }
 
 // The sprite's file: the path as given when it has an extension, else .svg then .png.
@@ -49,13 +71,15 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view assetPath, float pixelsPer
     sprite->pixelsPerUnit_ = pixelsPerUnit;
     sprite->pivot_ = pivot;
     if (file.extension() == ".svg") {
-        sprite->svg_ = SvgImage::Read(file);
+        sprite->svg_ = ReadDrawing(file);
         sprite->pixelSize_ = {static_cast<float>(sprite->svg_->width()),
                               static_cast<float>(sprite->svg_->height())};
     } else {
-        sprite->texture_ = Texture::Load(file);
-        sprite->pixelSize_ = {static_cast<float>(sprite->texture_->width()),
-                              static_cast<float>(sprite->texture_->height())};
+        // The header gives the size a level needs to lay the sprite out; the pixels wait
+        // until it is drawn.
+        const auto [w, h] = Texture::PngSize(file);
+        sprite->pngFile_ = file.string();
+        sprite->pixelSize_ = {static_cast<float>(w), static_cast<float>(h)};
     }
     Cache().emplace(key, sprite);
     return sprite;
@@ -77,6 +101,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float p
 
 void Sprite::ClearCache() {
     Cache().clear();
+    Drawings().clear();
+    Rasters().clear();
 }
 
 Bounds Sprite::bounds() const {
@@ -100,6 +126,7 @@ int Sprite::RasterHeightFor(float screenPixelHeight) {
 
 Texture& Sprite::TextureFor(float screenPixelHeight) {
     if (texture_) return *texture_;
+    if (!svg_) return DecodePng();
     const std::int64_t frame = Time::frameCount();
     if (!retired_.empty() && frame != retiredFrame_) retired_.clear();
     const int height = RasterHeightFor(screenPixelHeight);
@@ -111,8 +138,31 @@ Texture& Sprite::TextureFor(float screenPixelHeight) {
         retiredFrame_ = frame;
         rasters_.erase(rasters_.begin());
     }
-    auto texture = Texture::FromSurface(svg_->Rasterise(height), path_ + "@" + std::to_string(height));
+    auto& shared = Rasters()[{svg_->file(), height}];
+    std::shared_ptr<Texture> texture = shared.lock();
+    if (!texture) {
+        texture = Texture::FromSurface(svg_->Rasterise(height), path_ + "@" + std::to_string(height));
+        shared = texture;
+    }
     return *rasters_.emplace(height, std::move(texture)).first->second;
+}
+
+Texture& Sprite::DecodePng() {
+    const int w = static_cast<int>(pixelSize_.x);
+    const int h = static_cast<int>(pixelSize_.y);
+    try {
+        texture_ = Texture::Load(pngFile_);
+        if (texture_->width() != w || texture_->height() != h) {
+            throw std::runtime_error("Image " + pngFile_ + " decodes to " +
+                                     std::to_string(texture_->width()) + " x " +
+                                     std::to_string(texture_->height()) + " pixels, its header says " +
+                                     std::to_string(w) + " x " + std::to_string(h));
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Sprite ") + path_ + ": " + e.what());
+        texture_ = Texture::Create(w, h, pngFile_);
+    }
+    return *texture_;
 }
 
 void FieldTraits<std::shared_ptr<Sprite>>::Read(const nlohmann::json& value, std::shared_ptr<Sprite>& out,

@@ -40,7 +40,7 @@ class Sprite {
     const std::string& path() const { return path_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     Vector2 pivot() const { return pivot_; }
-    bool isVector() const { return svg_.has_value(); }
+    bool isVector() const { return svg_ != nullptr; }
     // The image's own size in pixels and its size in world units.
     Vector2 pixelSize() const { return pixelSize_; }
     Vector2 worldSize() const { return pixelSize_ / pixelsPerUnit_; }
@@ -49,7 +49,10 @@ class Sprite {
 
     // The texture to draw when the sprite spans `screenPixelHeight` pixels on screen. SVG
     // drawings are rasterised in size steps of at most 1/8 (so a sprite that grows a little
-    // is not rasterised every frame); PNG images always give their one texture.
+    // is not rasterised every frame); PNG images always give their one texture. Images are
+    // decoded here, when first drawn, once per file and size for the run (sprites of one
+    // file share their rasters). A PNG that turns out unreadable is logged as an error
+    // naming it and drawn as nothing.
     Texture& TextureFor(float screenPixelHeight);
     static constexpr int MAX_RASTER_HEIGHT = 2048;
     // The pixel height TextureFor rasterises an SVG at for a given screen height.
@@ -57,12 +60,14 @@ class Sprite {
 
   private:
     Sprite() = default;
+    Texture& DecodePng();
     std::string name_;
     std::string path_;
     float pixelsPerUnit_ = DEFAULT_PIXELS_PER_UNIT;
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 pixelSize_;
-    std::optional<SvgImage> svg_;
+    std::shared_ptr<const SvgImage> svg_;
+    std::string pngFile_;                              // decoded on first use
     std::shared_ptr<Texture> texture_;                 // PNG or given texture
     std::map<int, std::shared_ptr<Texture>> rasters_;  // SVG by raster height
     // Rasters dropped from rasters_ this frame: the frame's draw list may still point at

@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <map>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "engine/render/internal/SvgImage.h"
 
@@ -14,6 +19,50 @@ namespace {
 std::uint64_t NextTextureId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
+}
+
+// What a file was when it was decoded: a file written again under the same name (a level
+// designer's edit, a test's fixture) is decoded again.
+struct Stamp {
+    std::uintmax_t bytes = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    Stamp stamp;
+    stamp.bytes = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    stamp.written = std::filesystem::last_write_time(file, ec);
+    return ec ? Stamp{} : stamp;
+}
+
+struct Decoded {
+    Stamp stamp;
+    std::shared_ptr<Texture> texture;
+};
+
+std::map<std::pair<std::string, int>, Decoded>& Cache() {
+    static std::map<std::pair<std::string, int>, Decoded> cache;
+    return cache;
+}
+
+std::shared_ptr<Texture> Decode(const std::filesystem::path& file, int svgHeight) {
+    const std::string name = file.string();
+    SDL_Surface* surface = nullptr;
+    if (file.extension() == ".svg") {
+        const SvgImage svg = SvgImage::Read(file);
+        surface = svg.Rasterise(svgHeight > 0 ? svgHeight : svg.height());
+    } else {
+        surface = IMG_Load(name.c_str());
+        if (!surface) throw std::runtime_error("Cannot read image " + name + ": " + IMG_GetError());
+    }
+    return Texture::FromSurface(surface, name);
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 }  // namespace
@@ -45,16 +94,39 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, int svgHeight) {
-    const std::string name = file.string();
-    SDL_Surface* surface = nullptr;
-    if (file.extension() == ".svg") {
-        const SvgImage svg = SvgImage::Read(file);
-        surface = svg.Rasterise(svgHeight > 0 ? svgHeight : svg.height());
-    } else {
-        surface = IMG_Load(name.c_str());
-        if (!surface) throw std::runtime_error("Cannot read image " + name + ": " + IMG_GetError());
+    // Only an SVG has sizes to choose from.
+    const int size = file.extension() == ".svg" ? std::max(svgHeight, 0) : 0;
+    auto key = std::make_pair(file.string(), size);
+    const Stamp stamp = StampOf(file);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end() && it->second.stamp == stamp) return it->second.texture;
+    auto texture = Decode(file, size);
+    cache[std::move(key)] = Decoded{stamp, texture};
+    return texture;
+}
+
+void Texture::ClearCache() {
+    Cache().clear();
+}
+
+std::pair<int, int> Texture::PngSize(const std::filesystem::path& file) {
+    // The signature, then the IHDR chunk first: length, type, width, height (big-endian).
+    unsigned char header[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot read image " + file.string());
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (in.gcount() != sizeof header || !std::equal(SIGNATURE, SIGNATURE + 8, header) ||
+        std::string_view(reinterpret_cast<const char*>(header + 12), 4) != "IHDR")
+        throw std::runtime_error("Cannot read image " + file.string() + ": not a PNG (no PNG header)");
+    const std::uint32_t w = BigEndian32(header + 16);
+    const std::uint32_t h = BigEndian32(header + 20);
+    if (w < 1 || h < 1 || w > MAX_PNG_SIDE || h > MAX_PNG_SIDE) {
+        throw std::runtime_error("Cannot read image " + file.string() + ": it is " + std::to_string(w) +
+                                 " x " + std::to_string(h) + " pixels; a PNG may be 1 to " +
+                                 std::to_string(MAX_PNG_SIDE) + " a side");
     }
-    return FromSurface(surface, name);
+    return {static_cast<int>(w), static_cast<int>(h)};
 }
 
 int Texture::width() const {

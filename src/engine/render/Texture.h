@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Surface;
 
@@ -19,8 +20,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // A blank (transparent) texture.
     static std::shared_ptr<Texture> Create(int width, int height, std::string name);
     // PNG or SVG at its own size; SVG rasterised at `svgHeight` pixels when given (width
-    // follows the drawing's aspect). std::runtime_error naming the file when unreadable.
+    // follows the drawing's aspect). Decoded once per file and size for the run (again when
+    // the file changes on disk), and shared: write into such a texture only through a copy.
+    // std::runtime_error naming the file when unreadable.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file, int svgHeight = 0);
+    static void ClearCache();
+    // A PNG's size in pixels from its header, without decoding it. std::runtime_error naming
+    // the file when it is not a PNG or its size is outside 1..MAX_PNG_SIDE.
+    static std::pair<int, int> PngSize(const std::filesystem::path& file);
+    static constexpr int MAX_PNG_SIDE = 8192;
 
     ~Texture();
     Texture(const Texture&) = delete;
