@@ -8,6 +8,15 @@
 #include <string>
 #include <vector>
 
+// Under callgrind (--collect-atstart=no) only the timed part of a cut is counted; elsewhere
+// the markers are a few no-op instructions.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ICEFALL_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define ICEFALL_CALLGRIND_TOGGLE() ((void)0)
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -205,7 +214,8 @@ class CutRig {
 // A horizontal swipe across the middle of the block, lifted outside it. Timed: the frame of
 // the release and the frames until both pieces exist (the cut itself: clone, split polygon,
 // mesh, collider, outline and fraction, destroy). Counter `frames_after_release`: frames run
-// after the release frame until the pieces existed.
+// after the release frame until the pieces existed. For an instruction count of the timed part
+// alone: valgrind --tool=callgrind --collect-atstart=no slicing_bench --benchmark_filter=Cut.
 void BM_CutFromReleaseToPieces(benchmark::State& state) {
     CutRig rig;
     const std::string shape = state.range(0) == 16 ? "Circle" : "Square";
@@ -217,12 +227,14 @@ void BM_CutFromReleaseToPieces(benchmark::State& state) {
         rig.Pointer(eng::InputEvent::Type::PointerMove, {0.0f, 0.3f});
         rig.Pointer(eng::InputEvent::Type::PointerMove, {3.5f, 0.3f});
         state.ResumeTiming();
+        ICEFALL_CALLGRIND_TOGGLE();
         rig.Pointer(eng::InputEvent::Type::PointerUp, {3.5f, 0.3f});
         int after = 0;
         while (rig.Pieces() != 2 && after < 10) {
             rig.runtime.RunFrame();
             ++after;
         }
+        ICEFALL_CALLGRIND_TOGGLE();
         state.PauseTiming();
         if (rig.Pieces() != 2) {
             state.SkipWithError("the swipe did not cut the block");
