@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::ScratchAssets::Write(INPUT, data, size);
-    // Sprites are cached by path: this path holds a new file every time.
+    // Sprites and textures are cached by path: this path holds a new file every time.
     eng::Sprite::ClearCache();
+    eng::Texture::ClearCache();
     // Both loaders document std::runtime_error naming the file for an image they cannot read.
     fuzz::Accept<std::runtime_error>::Run([] {
         auto sprite = eng::Sprite::Load(INPUT);
@@ -32,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Accept<std::runtime_error>::Run(
         [] { (void)eng::Texture::Load(fuzz::ScratchAssets::Root() / INPUT, TEXTURE_HEIGHT); });
     eng::Sprite::ClearCache();
+    eng::Texture::ClearCache();
     return 0;
 }

@@ -10,20 +10,21 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Resources.h"
-#include "support/TempAssetRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "support/TempAssetRoot.h"
 
 namespace rendertest {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
-                         R"(<circle cx="20" cy="10" r="8" fill="#3FA7D6"/></svg>)";
+const std::string kDot =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+    R"(<circle cx="20" cy="10" r="8" fill="#3FA7D6"/></svg>)";
 
 class ImageCacheTest : public ::testing::Test {
   protected:

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "BlockFixture.h"
 #include "engine/core/Color.h"
 #include "game/shapes/ContourLines.h"
-#include "BlockFixture.h"
 
 namespace {
 

@@ -35,8 +35,8 @@ struct CutCase {
     eng::Vector2 start, end;
 };
 void PrintTo(const CutCase& c, std::ostream* os) {
-    *os << c.shape << " cut from (" << c.start.x << ", " << c.start.y << ") to (" << c.end.x << ", " << c.end.y
-        << ")";
+    *os << c.shape << " cut from (" << c.start.x << ", " << c.start.y << ") to (" << c.end.x << ", "
+        << c.end.y << ")";
 }
 
 class PieceOutline : public ::testing::TestWithParam<CutCase> {
