@@ -96,8 +96,9 @@ class RawTarget {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_RenderSetClipRect(renderer_, &cam.clip);
             for (const RawCamera::Group& g : cam.groups) {
-                SDL_RenderGeometry(renderer_, g.texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
-                                   g.indices.data(), static_cast<int>(g.indices.size()));
+                SDL_RenderGeometry(renderer_, g.texture, g.vertices.data(),
+                                   static_cast<int>(g.vertices.size()), g.indices.data(),
+                                   static_cast<int>(g.indices.size()));
                 ++calls;
             }
             SDL_RenderSetClipRect(renderer_, nullptr);

@@ -69,7 +69,8 @@ TEST(BatchedDrawTest, AnItemJoinsAnEarlierBatchOfItsTextureOnlyPastItemsItDoesNo
 class BatchedPictureTest : public RenderFixture {
   protected:
     // A square of half size 1 at (x, y), texture coordinates over the whole texture.
-    eng::MeshRenderer& AddSquare(float x, float y, int order, std::shared_ptr<Texture> texture, eng::Color color) {
+    eng::MeshRenderer& AddSquare(float x, float y, int order, std::shared_ptr<Texture> texture,
+                                 eng::Color color) {
         GameObject* go = GameObject::Create("Square");
         go->transform().localPosition = {x, y, 0.0f};
         auto mesh = std::make_shared<eng::Mesh>();
@@ -148,16 +149,17 @@ TEST_F(BatchedPictureTest, BatchesDrawTheSamePixelsAsOneBlendedCallPerRendererIn
     const auto glassy = Pattern("glassy", 128);
     const eng::Color white = eng::Color::white();
     AddSquare(-6.0f, 0.0f, 0, opaque, white);
-    AddSquare(-5.5f, 0.5f, 1, glassy, white);                           // over the first
-    AddSquare(0.0f, 0.0f, 2, opaque, white);                            // joins the first's batch
-    AddSquare(0.5f, -0.5f, 3, nullptr, {0.9f, 0.2f, 0.1f, 1.0f});       // a plain fill over it
-    AddSquare(4.0f, 2.0f, 4, nullptr, {0.1f, 0.8f, 0.3f, 0.5f});        // a see-through fill
-    AddSquare(4.5f, 2.3f, 5, opaque, {1.0f, 1.0f, 1.0f, 0.5f});         // an opaque texture faded
-    AddSquare(-3.0f, -3.0f, 6, glassy, white);                          // joins the glassy batch
-    AddSquare(-3.5f, -3.5f, 7, opaque, {1.0f, 0.5f, 0.25f, 1.0f});      // tinted, over it
+    AddSquare(-5.5f, 0.5f, 1, glassy, white);                       // over the first
+    AddSquare(0.0f, 0.0f, 2, opaque, white);                        // joins the first's batch
+    AddSquare(0.5f, -0.5f, 3, nullptr, {0.9f, 0.2f, 0.1f, 1.0f});   // a plain fill over it
+    AddSquare(4.0f, 2.0f, 4, nullptr, {0.1f, 0.8f, 0.3f, 0.5f});    // a see-through fill
+    AddSquare(4.5f, 2.3f, 5, opaque, {1.0f, 1.0f, 1.0f, 0.5f});     // an opaque texture faded
+    AddSquare(-3.0f, -3.0f, 6, glassy, white);                      // joins the glassy batch
+    AddSquare(-3.5f, -3.5f, 7, opaque, {1.0f, 0.5f, 0.25f, 1.0f});  // tinted, over it
     Draw();
     EXPECT_EQ(renderer_->trianglesDrawn(), 4 * renderers_.size()) << "every square is seen";
-    EXPECT_LT(renderer_->geometryCalls(), static_cast<int>(renderers_.size())) << "some renderers share a call";
+    EXPECT_LT(renderer_->geometryCalls(), static_cast<int>(renderers_.size()))
+        << "some renderers share a call";
 
     SDL_Surface* ours = renderer_->ReadPixels();
     SDL_Surface* plain = OneCallPerRenderer(camera);
