@@ -2,14 +2,16 @@
 // and the screenshot tests do, against the floor: the same frame's triangles handed to SDL
 // by a plain loop, one SDL_RenderGeometry call per camera and texture, on a second software
 // target in the same process. Each iteration draws one frame each way, so both see the same
-// machine load; the counters give ms per frame for ours and the raw loop, their ratio, and
-// the SDL_RenderGeometry calls each makes per frame.
+// machine load; the counters give ms per frame for ours and the raw loop (wall clock, and
+// this thread's CPU time), their ratios, and the SDL_RenderGeometry calls each makes per
+// frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +39,14 @@ constexpr int kHeight = 720;
 constexpr int kWarmFrames = 60;
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time in ms: on a shared machine it stays close to the work done while
+// wall time also counts the other programs that ran meanwhile.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // The frame's triangles regrouped by texture, per camera, for the raw loop.
 struct RawCamera {
@@ -166,20 +176,29 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
     raw.Draw(frame);  // the raw target's first draw converts its textures
 
     Clock::duration ours{}, theirs{};
+    double oursCpu = 0.0, theirsCpu = 0.0;
     int rawCalls = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         renderer.DrawFrame();
         const auto t1 = Clock::now();
+        const double c1 = ThreadCpuMs();
         rawCalls = raw.Draw(frame);
         const auto t2 = Clock::now();
+        const double c2 = ThreadCpuMs();
         ours += t1 - t0;
         theirs += t2 - t1;
+        oursCpu += c1 - c0;
+        theirsCpu += c2 - c1;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ours_ms"] = Ms(ours) / n;
     state.counters["raw_ms"] = Ms(theirs) / n;
     state.counters["ours/raw"] = Ms(ours) / std::max(Ms(theirs), 1e-9);
+    state.counters["ours_cpu_ms"] = oursCpu / n;
+    state.counters["raw_cpu_ms"] = theirsCpu / n;
+    state.counters["cpu_ours/raw"] = oursCpu / std::max(theirsCpu, 1e-9);
     state.counters["calls"] = renderer.geometryCalls();
     state.counters["raw_calls"] = rawCalls;
     state.counters["triangles"] = static_cast<double>(renderer.trianglesDrawn());

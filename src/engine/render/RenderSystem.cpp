@@ -50,6 +50,15 @@ bool AllOpaque(const SDL_Surface* s) {
     return true;
 }
 
+// Whether the camera's clear (Clear below) writes every pixel of the target.
+bool ClearsWholeTarget(const Camera& camera, int width, int height) {
+    if (camera.clearFlags == CameraClearFlags::Nothing) return false;
+    const CameraView view = camera.ViewFor(width, height);
+    return view.viewWidth > 0.0f && view.viewHeight > 0.0f && std::lround(view.viewX) == 0 &&
+           std::lround(view.viewY) == 0 && std::lround(view.viewWidth) == width &&
+           std::lround(view.viewHeight) == height;
+}
+
 }  // namespace
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
@@ -254,15 +263,18 @@ void RenderSystem::DrawFrame() {
     if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_, Screen::pixelScale());
     geometryCalls_ = 0;
     trianglesDrawn_ = 0;
-    // Outside every viewport (letterbox bars) the picture is black.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     std::vector<Camera*> cameras;
     for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
         if (c->enabled()) cameras.push_back(c);
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Outside every viewport (letterbox bars) the picture is black; when the first camera
+    // clears the whole target anyway, that would only be written over.
+    if (cameras.empty() || !ClearsWholeTarget(*cameras.front(), width_, height_)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     for (const Camera* c : cameras)
         DrawCamera(*c);
     if (++framesDrawn_ % 120 == 0) {

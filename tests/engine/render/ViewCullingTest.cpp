@@ -43,7 +43,8 @@ class ViewCullingTest : public RenderFixture {
     GameObject* SpriteAt(Vector3 at) {
         GameObject* go = GameObject::Create("Sprite");
         go->transform().localPosition = at;
-        go->AddComponent<eng::SpriteRenderer>()->sprite = eng::Sprite::Create(eng::Texture::Create(18, 18, "s"), 18.0f);
+        go->AddComponent<eng::SpriteRenderer>()->sprite =
+            eng::Sprite::Create(eng::Texture::Create(18, 18, "s"), 18.0f);
         return go;
     }
     // A horizontal line one unit long through `at`, 0.4 units wide.
@@ -77,24 +78,66 @@ TEST_F(ViewCullingTest, WhatLiesWhollyOutsideTheViewIsCulledAndWhatShowsEvenAPix
         bool drawn;
     };
     const Case cases[] = {
-        {"a square beyond the right edge", [](auto& t) { return t.Square({kRight + 0.6f, 0, 0}); }, 0, false},
+        {"a square beyond the right edge",
+         [](auto& t) {
+             return t.Square({kRight + 0.6f, 0, 0});
+         },
+         0, false},
         {"a square two pixels in from the right edge",
-         [](auto& t) { return t.Square({kRight + 0.5f - 2 * kPixel, 0, 0}); }, 0, true},
+         [](auto& t) {
+             return t.Square({kRight + 0.5f - 2 * kPixel, 0, 0});
+         },
+         0, true},
         {"a square above the top whose far corner reaches into view",
-         [](auto& t) { return t.Square({0, kTop + 0.7f, 0}, 10.0f); }, 0, true},
+         [](auto& t) {
+             return t.Square({0, kTop + 0.7f, 0}, 10.0f);
+         },
+         0, true},
         {"a square above an upright view, in sight of one turned by 45 degrees",
-         [](auto& t) { return t.Square({0, kTop + 1.0f, 0}); }, 45, true},
-        {"the same square, the view upright", [](auto& t) { return t.Square({0, kTop + 1.0f, 0}); }, 0, false},
+         [](auto& t) {
+             return t.Square({0, kTop + 1.0f, 0});
+         },
+         45, true},
+        {"the same square, the view upright",
+         [](auto& t) {
+             return t.Square({0, kTop + 1.0f, 0});
+         },
+         0, false},
         {"a square far beyond the corner of a turned view",
-         [](auto& t) { return t.Square({3 * kRight, 3 * kTop, 0}); }, 45, false},
-        {"a sprite below the bottom edge", [](auto& t) { return t.SpriteAt({0, -kTop - 0.6f, 0}); }, 0, false},
+         [](auto& t) {
+             return t.Square({3 * kRight, 3 * kTop, 0});
+         },
+         45, false},
+        {"a sprite below the bottom edge",
+         [](auto& t) {
+             return t.SpriteAt({0, -kTop - 0.6f, 0});
+         },
+         0, false},
         {"a sprite a pixel over the bottom edge",
-         [](auto& t) { return t.SpriteAt({0, -kTop - 0.5f + kPixel, 0}); }, 0, true},
-        {"a line beyond the top", [](auto& t) { return t.LineAt({0, kTop + 0.5f, 0}); }, 0, false},
+         [](auto& t) {
+             return t.SpriteAt({0, -kTop - 0.5f + kPixel, 0});
+         },
+         0, true},
+        {"a line beyond the top",
+         [](auto& t) {
+             return t.LineAt({0, kTop + 0.5f, 0});
+         },
+         0, false},
         {"a line just above the top whose width reaches in",
-         [](auto& t) { return t.LineAt({0, kTop + 0.1f, 0}); }, 0, true},
-        {"a text far to the left", [](auto& t) { return t.TextAt({-3 * kRight, 0, 0}); }, 0, false},
-        {"a text centred on the left edge", [](auto& t) { return t.TextAt({-kRight, 0, 0}); }, 0, true},
+         [](auto& t) {
+             return t.LineAt({0, kTop + 0.1f, 0});
+         },
+         0, true},
+        {"a text far to the left",
+         [](auto& t) {
+             return t.TextAt({-3 * kRight, 0, 0});
+         },
+         0, false},
+        {"a text centred on the left edge",
+         [](auto& t) {
+             return t.TextAt({-kRight, 0, 0});
+         },
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
