@@ -115,3 +115,21 @@ void BM_FullFrameSoftware1280x720(benchmark::State& state) {
 BENCHMARK(BM_FullFrameSoftware1280x720)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The same level with the camera turned away to empty sky: every renderer lies outside the
+// view, so this is the cost of deciding that (culled by bounds before any vertex work).
+void BM_BuildDrawListAllOutOfView(benchmark::State& state) {
+    BusyLevel level;
+    level.camera->transform().localPosition = {200.0f, 200.0f, -10.0f};
+    eng::DrawList list;
+    for (auto _ : state) {
+        eng::RenderSystem::BuildDrawList(*level.camera, kWidth, kHeight, list);
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+    state.counters["items"] = static_cast<double>(list.itemCount());
+}
+BENCHMARK(BM_BuildDrawListAllOutOfView)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

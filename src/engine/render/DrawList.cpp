@@ -267,7 +267,7 @@ void DrawList::BeginItem(int layer, int order, float depth, const Texture* textu
     open_ = true;
     items_.push_back({layer, order, depth, static_cast<std::uint32_t>(items_.size()), texture,
                       static_cast<std::uint32_t>(vertices_.size()), 0,
-                      static_cast<std::uint32_t>(indices_.size()), 0});
+                      static_cast<std::uint32_t>(indices_.size()), 0, 0.0f, 0.0f, 0.0f, 0.0f});
 }
 
 int DrawList::AddVertex(const SDL_Vertex& v) {
@@ -393,6 +393,10 @@ void DrawList::EndItem() {
             y1 = std::max(y1, p.y);
         }
         visible = x1 >= clipX0_ && x0 <= clipX1_ && y1 >= clipY0_ && y0 <= clipY1_;
+        item.x0 = x0;
+        item.y0 = y0;
+        item.x1 = x1;
+        item.y1 = y1;
     }
     if (!visible) DropOpenItem();
 }
@@ -410,25 +414,68 @@ void DrawList::Finish() {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
     });
+    // Runs in drawing order. An item goes to the newest run of its texture it can reach
+    // without passing a run it overlaps: the runs it passes draw nothing where it draws.
+    runs_.clear();
+    next_.assign(items_.size(), 0);
+    const auto overlaps = [](float ax0, float ay0, float ax1, float ay1, const Item& b) {
+        return ax0 - OVERLAP_MARGIN <= b.x1 && b.x0 - OVERLAP_MARGIN <= ax1 && ay0 - OVERLAP_MARGIN <= b.y1 &&
+               b.y0 - OVERLAP_MARGIN <= ay1;
+    };
+    // Whether `item` overlaps an item of `run`; `budget` counts the item boxes looked at.
+    const auto overlapsRun = [&](const Run& run, const Item& item, int& budget) {
+        if (!overlaps(run.x0, run.y0, run.x1, run.y1, item)) return false;
+        for (std::uint32_t k = run.first;; k = next_[k]) {
+            const Item& other = items_[k];
+            if (--budget < 0 || overlaps(other.x0, other.y0, other.x1, other.y1, item)) return true;
+            if (k == run.last) return false;
+        }
+    };
+    for (std::uint32_t k : order_) {
+        const Item& item = items_[k];
+        Run* target = nullptr;
+        int budget = MAX_BATCH_LOOKBACK;
+        for (std::size_t r = runs_.size(); r > 0 && budget > 0; --r) {
+            Run& run = runs_[r - 1];
+            if (run.texture == item.texture) {
+                target = &run;
+                break;
+            }
+            --budget;
+            if (overlapsRun(run, item, budget)) break;
+        }
+        if (!target) {
+            runs_.push_back({item.texture, item.x0, item.y0, item.x1, item.y1, k, k});
+            continue;
+        }
+        next_[target->last] = k;
+        target->last = k;
+        target->x0 = std::min(target->x0, item.x0);
+        target->y0 = std::min(target->y0, item.y0);
+        target->x1 = std::max(target->x1, item.x1);
+        target->y1 = std::max(target->y1, item.y1);
+    }
+
     outVertices_.clear();
     outIndices_.clear();
     batches_.clear();
     outVertices_.reserve(vertices_.size());
     outIndices_.reserve(indices_.size());
-    for (std::uint32_t k : order_) {
-        const Item& item = items_[k];
-        if (batches_.empty() || batches_.back().texture != item.texture) {
-            batches_.push_back({item.texture, static_cast<int>(outVertices_.size()), 0,
-                                static_cast<int>(outIndices_.size()), 0});
-        }
+    for (const Run& run : runs_) {
+        batches_.push_back(
+            {run.texture, static_cast<int>(outVertices_.size()), 0, static_cast<int>(outIndices_.size()), 0});
         Batch& batch = batches_.back();
-        const int base = static_cast<int>(outVertices_.size()) - batch.firstVertex;
-        outVertices_.insert(outVertices_.end(), vertices_.begin() + item.firstVertex,
-                            vertices_.begin() + item.firstVertex + item.vertexCount);
-        for (std::uint32_t i = item.firstIndex; i < item.firstIndex + item.indexCount; ++i)
-            outIndices_.push_back(indices_[i] + base);
-        batch.vertexCount += static_cast<int>(item.vertexCount);
-        batch.indexCount += static_cast<int>(item.indexCount);
+        for (std::uint32_t k = run.first;; k = next_[k]) {
+            const Item& item = items_[k];
+            const int base = static_cast<int>(outVertices_.size()) - batch.firstVertex;
+            outVertices_.insert(outVertices_.end(), vertices_.begin() + item.firstVertex,
+                                vertices_.begin() + item.firstVertex + item.vertexCount);
+            for (std::uint32_t i = item.firstIndex; i < item.firstIndex + item.indexCount; ++i)
+                outIndices_.push_back(indices_[i] + base);
+            batch.vertexCount += static_cast<int>(item.vertexCount);
+            batch.indexCount += static_cast<int>(item.indexCount);
+            if (k == run.last) break;
+        }
     }
 }
 

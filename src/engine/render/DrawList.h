@@ -14,8 +14,11 @@ class Texture;
 
 // One frame's geometry for one camera: renderers add items (triangles already projected to
 // target pixels, with one texture or none), then Finish sorts them by sorting layer, order
-// in layer and depth (far first), keeping emission order among equals, and merges
-// neighbours that share a texture into one batch: one SDL_RenderGeometry call each.
+// in layer and depth (far first), keeping emission order among equals, and gathers items
+// that share a texture into one batch: one SDL_RenderGeometry call each. An item joins an
+// earlier batch of its texture only when it overlaps nothing drawn in between (by its
+// pixel box), so every pixel still sees the same draws in the same order and the picture
+// is the one the sorted order gives, to the byte.
 //
 // Nothing SDL cannot draw leaves the list. An item with a vertex that is not finite or lies
 // beyond MAX_VERTEX_PIXELS is culled, with one warning per object for the life of the list.
@@ -81,6 +84,13 @@ class DrawList {
     static constexpr double RASTER_BUDGET = 536870912.0;  // 2^29
     // A triangle is halved along each edge at most this many times (4^8 pieces).
     static constexpr int MAX_SPLIT_DEPTH = 8;
+    // Pixels around an item's box that count as overlapping: SDL rounds vertices to its
+    // fixed-point grid and fills by pixel centres, so nothing it draws for an item leaves
+    // the box widened by this.
+    static constexpr float OVERLAP_MARGIN = 2.0f;
+    // Boxes (of batches and of the items in them) an item may test while it looks back for
+    // a batch of its texture: bounds Finish's cost per item.
+    static constexpr int MAX_BATCH_LOOKBACK = 64;
 
   private:
     struct Item {
@@ -93,6 +103,15 @@ class DrawList {
         std::uint32_t vertexCount;
         std::uint32_t firstIndex;
         std::uint32_t indexCount;
+        // Box of its vertices in target pixels.
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    };
+    // Consecutive items of the output that share a texture: a chain through next_.
+    struct Run {
+        const Texture* texture;
+        float x0, y0, x1, y1;  // union of its items' boxes
+        std::uint32_t first;
+        std::uint32_t last;
     };
     void DropOpenItem();
     // Replaces the open item's triangles that SDL's rasteriser cannot take by pieces it can;
@@ -108,6 +127,8 @@ class DrawList {
     std::size_t culled_ = 0;
 
     std::vector<std::uint32_t> order_;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> next_;  // the item after each one in its run
     std::vector<SDL_Vertex> outVertices_;
     std::vector<int> outIndices_;
     std::vector<Batch> batches_;

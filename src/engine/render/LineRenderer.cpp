@@ -1,6 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/CameraView.h"
@@ -36,6 +37,9 @@ void LineRenderer::Emit(DrawList& list, const CameraView& view) {
             world.push_back(frame.Apply(p));
     }
     if (loop) world.push_back(world.front());
+    if (StripOutsideView(view, world,
+                         std::max(std::fabs(startWidth), std::fabs(endWidth)) * std::fabs(widthMultiplier)))
+        return;
 
     const Material* mat = sharedMaterial();
     const Color tint = mat ? mat->color : Color::white();

@@ -30,6 +30,9 @@ void MeshRenderer::Emit(DrawList& list, const CameraView& view) {
     const Texture* texture = mat ? mat->mainTexture.get() : nullptr;
 
     const ObjectFrame frame = ObjectFrame::Of(transform());
+    Vector3 corners[8];
+    WorldCornersOf(frame, mesh->bounds(), corners);
+    if (OutsideView(view, corners, 8)) return;
     const float itemDepth = view.Depth(frame.origin);
     const auto& vertices = mesh->vertices();
     const auto& uv = mesh->uv();

@@ -38,6 +38,27 @@ std::string Unprojectable(const Camera& camera, const CameraView& view) {
     return {};
 }
 
+// Whether every pixel of an RGBA32 surface (locked) has alpha 255.
+bool AllOpaque(const SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;
+        }
+    }
+    return true;
+}
+
+// Whether the camera's clear (Clear below) writes every pixel of the target.
+bool ClearsWholeTarget(const Camera& camera, int width, int height) {
+    if (camera.clearFlags == CameraClearFlags::Nothing) return false;
+    const CameraView view = camera.ViewFor(width, height);
+    return view.viewWidth > 0.0f && view.viewHeight > 0.0f && std::lround(view.viewX) == 0 &&
+           std::lround(view.viewY) == 0 && std::lround(view.viewWidth) == width &&
+           std::lround(view.viewHeight) == height;
+}
+
 }  // namespace
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
@@ -144,6 +165,7 @@ SDL_Texture* RenderSystem::Upload(const Texture& texture) {
     }
     SDL_LockSurface(s);
     SDL_UpdateTexture(entry.texture, nullptr, s->pixels, s->pitch);
+    entry.opaque = AllOpaque(s);
     SDL_UnlockSurface(s);
     entry.version = texture.version();
     return entry.texture;
@@ -196,19 +218,39 @@ void RenderSystem::DrawCamera(const Camera& camera) {
                         static_cast<int>(std::lround(view.viewWidth)),
                         static_cast<int>(std::lround(view.viewHeight))};
     SDL_RenderSetClipRect(renderer_, &clip);
-    const auto& vertices = list_.vertices();
-    const auto& indices = list_.indices();
     for (const DrawList::Batch& b : list_.batches()) {
         SDL_Texture* t = b.texture ? Upload(*b.texture) : nullptr;
         if (b.texture && !t) continue;
-        if (SDL_RenderGeometry(renderer_, t, vertices.data() + b.firstVertex, b.vertexCount,
-                               indices.data() + b.firstIndex, b.indexCount) != 0) {
-            Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
-        }
-        ++geometryCalls_;
+        DrawBatch(b, t, t && textures_[b.texture->id()].opaque);
     }
     trianglesDrawn_ += list_.triangleCount();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderSystem::DrawBatch(const DrawList::Batch& batch, SDL_Texture* texture, bool opaqueTexture) {
+    const SDL_Vertex* vertices = list_.vertices().data() + batch.firstVertex;
+    // Where everything the batch draws is opaque, blending gives each pixel exactly the
+    // colour drawn (alpha 255 leaves nothing of what was below), so it is drawn without:
+    // the same bytes, by SDL's much quicker copying and filling loops.
+    bool opaque = !texture || opaqueTexture;
+    for (int k = 0; opaque && k < batch.vertexCount; ++k)
+        opaque = vertices[k].color.a == 255;
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
+    if (SDL_RenderGeometry(renderer_, texture, vertices, batch.vertexCount,
+                           list_.indices().data() + batch.firstIndex, batch.indexCount) != 0) {
+        Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    ++geometryCalls_;
 }
 
 void RenderSystem::DrawFrame() {
@@ -221,15 +263,18 @@ void RenderSystem::DrawFrame() {
     if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_, Screen::pixelScale());
     geometryCalls_ = 0;
     trianglesDrawn_ = 0;
-    // Outside every viewport (letterbox bars) the picture is black.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     std::vector<Camera*> cameras;
     for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
         if (c->enabled()) cameras.push_back(c);
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Outside every viewport (letterbox bars) the picture is black; when the first camera
+    // clears the whole target anyway, that would only be written over.
+    if (cameras.empty() || !ClearsWholeTarget(*cameras.front(), width_, height_)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     for (const Camera* c : cameras)
         DrawCamera(*c);
     if (++framesDrawn_ % 120 == 0) {

@@ -60,6 +60,8 @@ class RenderSystem : public ISubsystem {
   private:
     RenderSystem(SDL_Renderer* renderer, SDL_Surface* ownedTarget);
     SDL_Texture* Upload(const Texture& texture);
+    // Draws one batch; `texture` is null for plain fills.
+    void DrawBatch(const DrawList::Batch& batch, SDL_Texture* texture, bool opaqueTexture);
     void SweepTextures();
     void DrawCamera(const Camera& camera);
     void Clear(const Camera& camera, const struct CameraView& view);
@@ -68,6 +70,7 @@ class RenderSystem : public ISubsystem {
         std::weak_ptr<const Texture> source;
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
+        bool opaque = false;  // every texel's alpha is 255
     };
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // headless only

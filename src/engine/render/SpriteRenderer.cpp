@@ -36,10 +36,13 @@ void SpriteRenderer::Emit(DrawList& list, const CameraView& view) {
     const float vT = 1.0f - vB;
     const Vector3 corners[4] = {{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x1, y1, 0.0f}, {x0, y1, 0.0f}};
     const SDL_FPoint uvs[4] = {{uL, vB}, {uR, vB}, {uR, vT}, {uL, vT}};
+    Vector3 world[4];
+    for (int k = 0; k < 4; ++k)
+        world[k] = frame.Apply(corners[k]);
+    if (OutsideView(view, world, 4)) return;
     SDL_Vertex quad[4];
     for (int k = 0; k < 4; ++k) {
-        const Vector3 world = frame.Apply(corners[k]);
-        quad[k] = {view.Project(world, view.Depth(world)), c, uvs[k]};
+        quad[k] = {view.Project(world[k], view.Depth(world[k])), c, uvs[k]};
         // Before the texture: a sprite scaled out of all bounds is not rasterised for nothing.
         if (const char* why = DrawList::Undrawable(quad[k])) {
             list.Cull(why);

@@ -45,6 +45,26 @@ void TextMesh::Emit(DrawList& list, const CameraView& view) {
     const float originX = boxLeft + layout.width * 0.5f * static_cast<float>(column);
     const float originY = layout.height * 0.5f * static_cast<float>(row);
 
+    // The glyphs' box in the object's frame, for culling before any glyph is projected.
+    if (!layout.quads.empty()) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const auto& q : layout.quads) {
+            x0 = std::min(x0, q.dst.x);
+            x1 = std::max(x1, q.dst.x + q.dst.w);
+            y0 = std::min(y0, q.dst.y);
+            y1 = std::max(y1, q.dst.y + q.dst.h);
+        }
+        const float left = (x0 - originX) * unitsPerPixel;
+        const float right = (x1 - originX) * unitsPerPixel;
+        const float bottom = (originY - y1) * unitsPerPixel;
+        const float top = (originY - y0) * unitsPerPixel;
+        const Bounds box = Bounds::FromMinMax({std::min(left, right), std::min(bottom, top), 0.0f},
+                                              {std::max(left, right), std::max(bottom, top), 0.0f});
+        Vector3 corners[8];
+        WorldCornersOf(frame, box, corners);
+        if (OutsideView(view, corners, 8)) return;
+    }
+
     const Material* mat = sharedMaterial();
     const SDL_Color c = ToSdlColor(mat ? Multiply(color, mat->color) : color);
     EmitTextQuads(list, view, frame, layout, c, sortingLayerID(), sortingOrder, depth,

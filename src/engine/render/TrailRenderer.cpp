@@ -1,5 +1,8 @@
 #include "engine/render/TrailRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/CameraView.h"
@@ -36,6 +39,7 @@ void TrailRenderer::Emit(DrawList& list, const CameraView& view) {
     if (emitting) world.push_back(transform().position());
     for (auto it = points_.rbegin(); it != points_.rend(); ++it)
         world.push_back(it->position);
+    if (StripOutsideView(view, world, std::max(std::fabs(startWidth), std::fabs(endWidth)))) return;
 
     const Material* mat = sharedMaterial();
     const Color tint = mat ? mat->color : Color::white();

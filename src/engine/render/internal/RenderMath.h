@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <SDL_pixels.h>
 
@@ -9,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 
@@ -67,6 +70,63 @@ inline Bounds WorldBoxOf(const ObjectFrame& frame, const Bounds& local) {
         hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
     }
     return Bounds::FromMinMax(lo, hi);
+}
+
+// The eight corners of a local box carried into the world by `frame`: their hull holds
+// everything inside the box.
+inline void WorldCornersOf(const ObjectFrame& frame, const Bounds& local, Vector3 (&out)[8]) {
+    const Vector3 lo = local.min();
+    const Vector3 hi = local.max();
+    for (int k = 0; k < 8; ++k)
+        out[k] = frame.Apply({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+}
+
+// The corners of a world box [lo, hi].
+inline void CornersOf(Vector3 lo, Vector3 hi, Vector3 (&out)[8]) {
+    for (int k = 0; k < 8; ++k)
+        out[k] = {k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+}
+
+// Whether the hull of `corners` surely draws nothing in the camera's viewport, so its
+// renderer can skip all vertex work. Conservative: false when any corner is not in front
+// of the near plane (its projection means nothing) or is not finite or lies far off
+// (the draw list then culls the geometry with its warning, as it always did), and a
+// margin of pixels stands for rounding. The draw list drops an item whose vertices all
+// lie outside the viewport anyway, so skipping earlier leaves the picture as it was.
+inline bool OutsideView(const CameraView& view, const Vector3* corners, int count) {
+    constexpr float kMargin = 2.0f;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    for (int k = 0; k < count; ++k) {
+        const float depth = view.Depth(corners[k]);
+        if (!(depth >= view.nearClip)) return false;
+        const SDL_FPoint p = view.Project(corners[k], depth);
+        if (!(std::fabs(p.x) <= DrawList::MAX_VERTEX_PIXELS && std::fabs(p.y) <= DrawList::MAX_VERTEX_PIXELS))
+            return false;
+        x0 = k == 0 ? p.x : std::min(x0, p.x);
+        y0 = k == 0 ? p.y : std::min(y0, p.y);
+        x1 = k == 0 ? p.x : std::max(x1, p.x);
+        y1 = k == 0 ? p.y : std::max(y1, p.y);
+    }
+    return count > 0 && (x1 < view.viewX - kMargin || x0 > view.viewX + view.viewWidth + kMargin ||
+                         y1 < view.viewY - kMargin || y0 > view.viewY + view.viewHeight + kMargin);
+}
+
+// Whether a strip through `points` (world space), no wider than `maxWidth`, surely draws
+// nothing in the viewport. Mitred joints reach at most 3 half-widths from their point.
+inline bool StripOutsideView(const CameraView& view, const std::vector<Vector3>& points, float maxWidth) {
+    if (points.empty()) return false;
+    const float reach = 1.5f * std::fabs(maxWidth);
+    Vector3 lo = points[0];
+    Vector3 hi = points[0];
+    for (const Vector3& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const Vector3 pad{reach, reach, reach};
+    Vector3 corners[8];
+    CornersOf(lo - pad, hi + pad, corners);
+    return OutsideView(view, corners, 8);
 }
 
 }  // namespace eng
