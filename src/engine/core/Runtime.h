@@ -74,6 +74,12 @@ class Runtime {
 
     // Every object in creation order; destroyed ones leave null slots until the frame ends.
     const std::vector<GameObject*>& objects() const { return objects_; }
+    // Diagnostics for tests and benchmarks. How many walks over every object the Find
+    // functions made so far: a frame of a scene that looks nothing up adds none. And how
+    // many objects the FixedUpdate/Update/LateUpdate passes visit: those with a started
+    // component that has one of them, however many objects have none.
+    std::uint64_t objectScans() const { return objectScans_; }
+    std::size_t updateListSize() const { return updateList_.size() - updateHoles_; }
 
     Scene* activeScene() const { return activeScene_; }
     Scene& persistentScene() { return *persistent_; }
@@ -127,10 +133,19 @@ class Runtime {
         double due = 0.0;
     };
 
+    void QueueStart(Component& component);
     void RunStarts();
+    void JoinUpdateList(Component& component);
+    void MergeUpdateList();
+    void LeaveUpdateList(GameObject& object);
+    void CompactUpdateList();
     void RunFixedSteps();
+    // The pass of one per-frame callback (a Component bit) over the update list.
     template <class F>
-    void ForEachUpdatable(F&& call);
+    void ForEachWithCallback(std::uint8_t callback, F&& call);
+    // Every started component of every object (rare events such as a pause).
+    template <class F>
+    void ForEachStarted(F&& call);
     template <class F>
     void ForEachSubsystem(F&& call);
     void RunInvokes();
@@ -157,7 +172,14 @@ class Runtime {
 
     std::vector<GameObject*> objects_;
     std::size_t objectHoles_ = 0;
-    std::vector<Ref<Component>> startQueue_;
+    // Components waiting for their Start, by StartOrder (ascending), each in queue order.
+    std::vector<std::pair<int, std::vector<Ref<Component>>>> startQueue_;
+    // Objects with a started component that has a per-frame callback, in creation order
+    // (runtimeIndex_ order); destroyed ones leave null slots until garbage is collected.
+    std::vector<GameObject*> updateList_;
+    std::size_t updateHoles_ = 0;
+    std::vector<GameObject*> joiningUpdateList_;
+    std::uint64_t objectScans_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::unordered_map<std::uint64_t, RoutineEntry*> routinesById_;
     std::uint64_t nextRoutineId_ = 1;
