@@ -120,6 +120,10 @@ class Component : public Object {
     mutable int classId_ = -1;
     // FrameCallbacksOf(classId()), taken when the component starts.
     std::uint8_t frameCallbacks_ = 0;
+    // Its place in the start queue: StartOrder() and the queue's count when first queued.
+    int startOrder_ = 0;
+    std::uint64_t startSeq_ = 0;
+    bool startParked_ = false;  // waiting outside the queue until activated or enabled
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;

@@ -198,49 +198,78 @@ void Runtime::Step(double unscaledSeconds) {
     CollectGarbage();
 }
 
-void Runtime::QueueStart(Component& comp) {
+namespace {
+
+// The bucket of `order`, made when missing; buckets stay in ascending order.
+template <class Queue>
+std::size_t BucketFor(Queue& queue, int order) {
+    std::size_t b = 0;
     // Few distinct orders exist (most components use 0): a linear walk finds the bucket.
-    const int order = comp.StartOrder();
-    auto it = startQueue_.begin();
-    while (it != startQueue_.end() && it->first < order)
-        ++it;
-    if (it == startQueue_.end() || it->first != order) it = startQueue_.insert(it, {order, {}});
-    it->second.emplace_back(&comp);
+    while (b < queue.size() && queue[b].order < order)
+        ++b;
+    if (b == queue.size() || queue[b].order != order)
+        queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(b), {order, {}});
+    return b;
+}
+
+}  // namespace
+
+void Runtime::QueueStart(Component& comp) {
+    comp.startOrder_ = comp.StartOrder();
+    comp.startSeq_ = nextStartSeq_++;
+    comp.startParked_ = false;
+    startQueue_[BucketFor(startQueue_, comp.startOrder_)].entries.push_back(
+        {comp.startSeq_, Ref<Component>(&comp)});
+}
+
+void Runtime::RequeueStart(Component& comp) {
+    comp.startParked_ = false;
+    const auto bySeq = [](std::uint64_t seq, const StartEntry& e) { return seq < e.seq; };
+    if (StartQueue* q = startsInProgress_) {
+        // Still ahead of the pass under way: it starts in this pass, as it would have had it
+        // stayed in the queue.
+        std::size_t b = 0;
+        while (b < q->size() && (*q)[b].order < comp.startOrder_)
+            ++b;
+        const bool bucketAhead =
+            b > startBucket_ || (b == startBucket_ && b < q->size() && (*q)[b].order == comp.startOrder_);
+        if (bucketAhead) {
+            if (b == q->size() || (*q)[b].order != comp.startOrder_)
+                q->insert(q->begin() + static_cast<std::ptrdiff_t>(b), {comp.startOrder_, {}});
+            auto& entries = (*q)[b].entries;
+            const auto at = std::upper_bound(entries.begin(), entries.end(), comp.startSeq_, bySeq);
+            if (b > startBucket_ || at - entries.begin() > static_cast<std::ptrdiff_t>(startEntry_)) {
+                entries.insert(at, {comp.startSeq_, Ref<Component>(&comp)});
+                return;
+            }
+        }
+    }
+    auto& entries = startQueue_[BucketFor(startQueue_, comp.startOrder_)].entries;
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), comp.startSeq_, bySeq),
+                   {comp.startSeq_, Ref<Component>(&comp)});
 }
 
 void Runtime::RunStarts() {
     if (startQueue_.empty()) return;
-    std::vector<std::pair<int, std::vector<Ref<Component>>>> queue;
+    StartQueue queue;
     queue.swap(startQueue_);
-    std::vector<std::pair<int, std::vector<Ref<Component>>>> waiting;
-    for (auto& bucket : queue) {
-        std::vector<Ref<Component>> stillWaiting;
-        for (Ref<Component>& ref : bucket.second) {
-            Component* comp = ref.get();
+    StartQueue* outer = startsInProgress_;
+    startsInProgress_ = &queue;
+    for (startBucket_ = 0; startBucket_ < queue.size(); ++startBucket_) {
+        for (startEntry_ = 0; startEntry_ < queue[startBucket_].entries.size(); ++startEntry_) {
+            Component* comp = queue[startBucket_].entries[startEntry_].component.get();
             if (!comp || comp->started_ || comp->destroying_) continue;
             if (!comp->awoken_ || !comp->isActiveAndEnabled()) {
-                stillWaiting.push_back(std::move(ref));
+                comp->startParked_ = true;
                 continue;
             }
             comp->started_ = true;  // updates run even when Start throws
             JoinUpdateList(*comp);
             Guarded([&] { comp->Start(); });
         }
-        if (!stillWaiting.empty()) waiting.emplace_back(bucket.first, std::move(stillWaiting));
     }
-    // Those still waiting are older than anything of their order queued during the pass.
-    for (auto& bucket : startQueue_) {
-        auto it = waiting.begin();
-        while (it != waiting.end() && it->first < bucket.first)
-            ++it;
-        if (it == waiting.end() || it->first != bucket.first) {
-            waiting.insert(it, std::move(bucket));
-        } else {
-            it->second.insert(it->second.end(), std::make_move_iterator(bucket.second.begin()),
-                              std::make_move_iterator(bucket.second.end()));
-        }
-    }
-    startQueue_.swap(waiting);
+    startsInProgress_ = outer;
+    // Components queued during the pass wait in startQueue_ for the next frame.
     MergeUpdateList();
 }
 
@@ -363,6 +392,9 @@ void Runtime::Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objec
 }
 
 void Runtime::Wake(GameObject& go) {
+    for (auto& slot : go.components_) {
+        if (slot && slot->startParked_ && !slot->started_) RequeueStart(*slot);
+    }
     Ref<GameObject> alive(&go);
     for (std::size_t j = 0; j < go.components_.size(); ++j) {
         Component* c = go.components_[j].get();
@@ -433,6 +465,7 @@ void Runtime::OnActiveChanged(GameObject& root) {
 }
 
 void Runtime::OnEnabledChanged(Component& comp) {
+    if (comp.startParked_ && !comp.started_ && comp.enabledSelf()) RequeueStart(comp);
     if (!comp.awoken_ || comp.destroying_ || !comp.gameObject().activeInHierarchy_) return;
     ++dispatchDepth_;
     if (comp.enabledSelf() && !comp.enabledNotified_) {

@@ -134,6 +134,9 @@ class Runtime {
     };
 
     void QueueStart(Component& component);
+    // A component that waited (inactive or disabled) and may start now goes back to its
+    // place: by its order, then by when it was first queued.
+    void RequeueStart(Component& component);
     void RunStarts();
     void JoinUpdateList(Component& component);
     void MergeUpdateList();
@@ -172,8 +175,25 @@ class Runtime {
 
     std::vector<GameObject*> objects_;
     std::size_t objectHoles_ = 0;
-    // Components waiting for their Start, by StartOrder (ascending), each in queue order.
-    std::vector<std::pair<int, std::vector<Ref<Component>>>> startQueue_;
+    // Components waiting for their Start, by StartOrder (ascending), each bucket in the
+    // order they were queued. Those that cannot start yet (object inactive, behaviour
+    // disabled) leave it and come back when activated or enabled, so a frame does not look
+    // at them again and again.
+    struct StartEntry {
+        std::uint64_t seq = 0;
+        Ref<Component> component;
+    };
+    struct StartBucket {
+        int order = 0;
+        std::vector<StartEntry> entries;
+    };
+    using StartQueue = std::vector<StartBucket>;
+    StartQueue startQueue_;
+    std::uint64_t nextStartSeq_ = 1;
+    // The queue RunStarts is going through, and where it is.
+    StartQueue* startsInProgress_ = nullptr;
+    std::size_t startBucket_ = 0;
+    std::size_t startEntry_ = 0;
     // Objects with a started component that has a per-frame callback, in creation order
     // (runtimeIndex_ order); destroyed ones leave null slots until garbage is collected.
     std::vector<GameObject*> updateList_;

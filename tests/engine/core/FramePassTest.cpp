@@ -57,6 +57,16 @@ class Plain : public eng::Behaviour {
     void Start() override { Journal().push_back("Start:plain:" + name()); }
 };
 
+// Activates another object from its Start.
+class Activator : public eng::Behaviour {
+  public:
+    eng::GameObject* target = nullptr;
+    void Start() override {
+        Journal().push_back("Start:activator");
+        target->SetActive(true);
+    }
+};
+
 TEST_F(FramePassTest, InertObjectsAreNeverVisitedAndDoNotChangeWhatRuns) {
     eng::GameObject::Create("a")->AddComponent<Ticker>();
     runtime.RunFrame();
@@ -70,7 +80,8 @@ TEST_F(FramePassTest, InertObjectsAreNeverVisitedAndDoNotChangeWhatRuns) {
     eng::GameObject::Create("b")->AddComponent<QuietTicker>();
     Journal().clear();
     runtime.RunFrames(2);
-    EXPECT_EQ(runtime.updateListSize(), visited + 1) << "the subclass inherits Update; the inert objects add nothing";
+    EXPECT_EQ(runtime.updateListSize(), visited + 1)
+        << "the subclass inherits Update; the inert objects add nothing";
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Tick:a", "Tick:b", "Tick:a", "Tick:b"}));
 }
 
@@ -176,8 +187,29 @@ TEST_F(FramePassTest, StartsFollowTheirOrderAndTheQueuesOrder) {
     eng::GameObject::Create("e2")->AddComponent<Early>();
     hidden->SetActive(true);
     runtime.RunFrame();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Start:early:hidden", "Start:early:e2", "Start:plain:hidden",
-                                                   "Start:plain:p2"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Start:early:hidden", "Start:early:e2",
+                                                   "Start:plain:hidden", "Start:plain:p2"}));
+}
+
+// Waiting components come back in their place: a disabled one once enabled, and one whose
+// object a Start earlier in the same pass activates starts in that pass.
+TEST_F(FramePassTest, WaitingComponentsStartWhenEnabledOrActivatedInTheirPlace) {
+    auto* activator = eng::GameObject::Create("a")->AddComponent<Activator>();
+    activator->SetEnabled(false);
+    eng::GameObject* hidden = eng::GameObject::Create("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Plain>();
+    activator->target = hidden;
+    eng::GameObject::Create("p")->AddComponent<Plain>();
+    runtime.RunFrames(3);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Start:plain:p"}));
+    Journal().clear();
+    activator->SetEnabled(true);
+    runtime.RunFrame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Start:activator", "Start:plain:hidden"}));
+    Journal().clear();
+    runtime.RunFrames(2);
+    EXPECT_TRUE(Journal().empty()) << "each starts once";
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "UiFixture.h"
 #include "engine/Engine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "UiFixture.h"
 
 namespace {
 
