@@ -81,6 +81,8 @@ Runtime::~Runtime() {
     routines_.clear();
     --frameDepth_;
     CollectGarbage();
+    cacheSubsystems_ = false;
+    subsystemCache_.clear();
     subsystems_.clear();
     scenes_.clear();
     persistent_.reset();
@@ -94,6 +96,11 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::TryCurrent() {
     return CurrentRuntime();
+}
+
+std::size_t Runtime::NextSubsystemSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 // --- clocks and the frame ---

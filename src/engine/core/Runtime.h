@@ -58,14 +58,28 @@ class Runtime {
         static_assert(std::is_base_of_v<ISubsystem, T>);
         T& ref = *subsystem;
         subsystems_.push_back(std::move(subsystem));
+        subsystemCache_.clear();
         return ref;
     }
+    // Remembered per type until a subsystem is added: input and UI queries ask for theirs
+    // many times a frame.
     template <class T>
     T* GetSubsystem() const {
+        static const std::size_t slot = NextSubsystemSlot();
+        if (slot < subsystemCache_.size() && subsystemCache_[slot].known)
+            return static_cast<T*>(subsystemCache_[slot].found);
+        T* found = nullptr;
         for (const auto& s : subsystems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
         }
-        return nullptr;
+        if (cacheSubsystems_) {
+            if (slot >= subsystemCache_.size()) subsystemCache_.resize(slot + 1);
+            subsystemCache_[slot] = {static_cast<void*>(found), true};
+        }
+        return found;
     }
 
     void ApplicationPause(bool paused);
@@ -209,6 +223,13 @@ class Runtime {
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<Ref<GameObject>> withHoles_;
     std::vector<std::unique_ptr<ISubsystem>> subsystems_;
+    struct CachedSubsystem {
+        void* found = nullptr;  // the T* of the slot's type, or null for none
+        bool known = false;
+    };
+    static std::size_t NextSubsystemSlot();
+    mutable std::vector<CachedSubsystem> subsystemCache_;
+    bool cacheSubsystems_ = true;  // off while the subsystems are torn down
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
