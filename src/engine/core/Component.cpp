@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
@@ -7,7 +10,38 @@
 
 namespace eng {
 
+namespace {
+
+struct ClassTable {
+    std::unordered_map<std::type_index, int> ids;
+    std::vector<std::uint8_t> frameCallbacks;  // by class id
+};
+
+ClassTable& Classes() {
+    static ClassTable table;
+    return table;
+}
+
+}  // namespace
+
 Component::~Component() = default;
+
+int Component::ClassIdOf(const std::type_info& type) {
+    ClassTable& t = Classes();
+    const auto [it, added] = t.ids.try_emplace(std::type_index(type), static_cast<int>(t.ids.size()));
+    if (added) t.frameCallbacks.push_back(ALL_FRAME_CALLBACKS);
+    return it->second;
+}
+
+void Component::SetFrameCallbacks(int classId, std::uint8_t callbacks) {
+    Classes().frameCallbacks.at(static_cast<std::size_t>(classId)) = callbacks;
+}
+
+std::uint8_t Component::FrameCallbacksOf(int classId) {
+    const auto& callbacks = Classes().frameCallbacks;
+    const auto i = static_cast<std::size_t>(classId);
+    return i < callbacks.size() ? callbacks[i] : ALL_FRAME_CALLBACKS;
+}
 
 Transform& Component::transform() const {
     return gameObject_->transform();

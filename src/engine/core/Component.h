@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -83,6 +86,27 @@ class Component : public Object {
     template <class T>
     T* GetComponent() const;
 
+    // A small number for the component's class, the same for every component of that class
+    // during the run; lookups by type and the runtime's update lists key on it instead of
+    // asking the C++ runtime about the class at every call.
+    int classId() const {
+        if (classId_ < 0) classId_ = ClassIdOf(typeid(*this));
+        return classId_;
+    }
+    static int ClassIdOf(const std::type_info& type);
+
+    // The per-frame callbacks a class overrides, as bits; the runtime visits only the
+    // objects and components that have the callback of the pass it runs.
+    static constexpr std::uint8_t FIXED_UPDATE = 1;
+    static constexpr std::uint8_t UPDATE = 2;
+    static constexpr std::uint8_t LATE_UPDATE = 4;
+    static constexpr std::uint8_t ALL_FRAME_CALLBACKS = FIXED_UPDATE | UPDATE | LATE_UPDATE;
+    // Recorded by the templated ways of making components (AddComponent<T>, the type
+    // registry); a class never described counts as having all three.
+    template <class T>
+    static void DescribeClass();
+    static std::uint8_t FrameCallbacksOf(int classId);
+
   protected:
     bool attached() const { return gameObject_ != nullptr; }
 
@@ -90,12 +114,47 @@ class Component : public Object {
     friend class GameObject;
     friend class Runtime;
     friend struct ObjectAccess;
+    static void SetFrameCallbacks(int classId, std::uint8_t callbacks);
+
     GameObject* gameObject_ = nullptr;
+    mutable int classId_ = -1;
+    // FrameCallbacksOf(classId()), taken when the component starts.
+    std::uint8_t frameCallbacks_ = 0;
+    // Its place in the start queue: StartOrder() and the queue's count when first queued.
+    int startOrder_ = 0;
+    std::uint64_t startSeq_ = 0;
+    bool startParked_ = false;  // waiting outside the queue until activated or enabled
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;
     // Last OnEnable/OnDisable delivered; keeps the pair balanced.
     bool enabledNotified_ = false;
 };
+
+// The callbacks T overrides: &T::Update names Component's own member only when neither T
+// nor a class between them declares one. An override the check cannot see (a private one)
+// counts as present.
+template <class T>
+constexpr std::uint8_t FrameCallbacksOverriddenBy() {
+    std::uint8_t callbacks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        callbacks |= Component::FIXED_UPDATE;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+        callbacks |= Component::UPDATE;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+        callbacks |= Component::LATE_UPDATE;
+    return callbacks;
+}
+
+template <class T>
+void Component::DescribeClass() {
+    static_assert(std::is_base_of_v<Component, T>);
+    // Once per class: the id lookup hashes the class's name.
+    static const bool described = [] {
+        SetFrameCallbacks(ClassIdOf(typeid(T)), FrameCallbacksOverriddenBy<T>());
+        return true;
+    }();
+    (void)described;
+}
 
 }  // namespace eng

@@ -68,7 +68,9 @@ Component* GameObject::AttachDetached(std::unique_ptr<Component> component) {
         throw std::logic_error("Cannot add a component to '" + name + "': it is being destroyed");
     component->gameObject_ = this;
     Component* raw = component.get();
+    raw->classId();  // fully built here: its class is known from now on, even in its destructor
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     return raw;
 }
 
@@ -118,7 +120,7 @@ namespace {
 
 template <class Pred>
 GameObject* FindFirst(Pred pred) {
-    for (GameObject* go : Runtime::Current().objects()) {
+    for (GameObject* go : RuntimeAccess::ScanObjects(Runtime::Current())) {
         if (go && go->activeInHierarchy() && pred(*go)) return go;
     }
     return nullptr;
@@ -127,7 +129,7 @@ GameObject* FindFirst(Pred pred) {
 template <class Pred>
 std::vector<GameObject*> FindAll(Pred pred) {
     std::vector<GameObject*> out;
-    for (GameObject* go : Runtime::Current().objects()) {
+    for (GameObject* go : RuntimeAccess::ScanObjects(Runtime::Current())) {
         if (go && go->activeInHierarchy() && pred(*go)) out.push_back(go);
     }
     return out;
@@ -136,7 +138,7 @@ std::vector<GameObject*> FindAll(Pred pred) {
 }  // namespace
 
 const std::vector<GameObject*>& GameObject::AllObjects() {
-    return Runtime::Current().objects();
+    return RuntimeAccess::ScanObjects(Runtime::Current());
 }
 
 GameObject* GameObject::Find(std::string_view objectName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,42 @@
 namespace eng {
 
 class Scene;
+
+// Whether a component's class is, or derives from, T, remembered per class id: the C++
+// runtime is asked once per (class, T) pair, not at every lookup. For an interface (a T
+// outside the Component tree) the answer keeps where T sits inside the class.
+template <class T>
+class ComponentMatch {
+  public:
+    static T* Cast(Component* c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else {
+            const auto id = static_cast<std::size_t>(c->classId());
+            if (id >= table_.size()) table_.resize(id + 1);
+            Entry& e = table_[id];
+            if (e.state == UNKNOWN) {
+                T* t = dynamic_cast<T*>(c);
+                e.state = t ? MATCH : NO_MATCH;
+                if (t) e.offset = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+            }
+            if (e.state == NO_MATCH) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>) {
+                return static_cast<T*>(c);
+            } else {
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+            }
+        }
+    }
+
+  private:
+    enum State : std::uint8_t { UNKNOWN, MATCH, NO_MATCH };
+    struct Entry {
+        State state = UNKNOWN;
+        std::ptrdiff_t offset = 0;
+    };
+    static inline std::vector<Entry> table_;
+};
 
 // A scene object: a name, a tag, a layer, an active flag, a Transform (always its first
 // component) and an ordered list of components. Owned by its scene, or by the persistent
@@ -40,6 +78,7 @@ class GameObject final : public Object {
     template <class T>
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>);
+        Component::DescribeClass<T>();
         auto component = std::make_unique<T>();
         T* raw = component.get();
         Attach(std::move(component));
@@ -55,7 +94,7 @@ class GameObject final : public Object {
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (!c || !c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentMatch<T>::Cast(c.get())) return t;
         }
         return nullptr;
     }
@@ -92,6 +131,9 @@ class GameObject final : public Object {
 
     // The components in order, Transform first (none of them destroyed).
     std::vector<Component*> components() const;
+    // Changes whenever a component is added or destroyed: lets a component that keeps a
+    // lookup of its object's components (its joints) refresh it only when needed.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
     // Calls the registered method `methodName` on every component that has one; returns
     // how many did.
     int SendMessage(std::string_view methodName);
@@ -130,6 +172,7 @@ class GameObject final : public Object {
     friend class Component;
     friend class Transform;
     friend class Scene;
+
     // The loader and the cloner build objects through internal/ObjectAccess.h.
     friend struct ObjectAccess;
 
@@ -141,7 +184,7 @@ class GameObject final : public Object {
     void CollectComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
             if (!c || !c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentMatch<T>::Cast(c.get())) out.push_back(t);
         }
     }
     template <class T>
@@ -162,7 +205,14 @@ class GameObject final : public Object {
     bool registered_ = false;       // in the runtime's object list
     bool hasHoles_ = false;         // components_ holds removed (null) slots
     std::size_t runtimeIndex_ = 0;  // slot in the runtime's object list
-    std::size_t sceneIndex_ = 0;    // slot in the scene's owned list
+    // The runtime's list of objects with a started component that has a per-frame
+    // callback: not in it, joining it at the end of this frame's starts, or in it.
+    enum class UpdateListState : std::uint8_t { Out, Joining, In };
+    UpdateListState updateListState_ = UpdateListState::Out;
+    std::uint8_t frameCallbacks_ = 0;  // of its started components, as Component's bits
+    std::size_t updateIndex_ = 0;      // slot in that list
+    std::uint32_t componentsVersion_ = 0;
+    std::size_t sceneIndex_ = 0;  // slot in the scene's owned list
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -92,6 +93,7 @@ bool TypeRegistry::Register(std::string name, void (*build)(TypeBuilder<T>&)) {
     }
     if constexpr (std::is_base_of_v<Component, T>) {
         info.kind = TypeKind::Component;
+        Component::DescribeClass<T>();
     } else if constexpr (std::is_base_of_v<SharedAsset, T>) {
         info.kind = TypeKind::Asset;
     } else {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -81,6 +82,8 @@ Runtime::~Runtime() {
     routines_.clear();
     --frameDepth_;
     CollectGarbage();
+    cacheSubsystems_ = false;
+    subsystemCache_.clear();
     subsystems_.clear();
     scenes_.clear();
     persistent_.reset();
@@ -94,6 +97,11 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::TryCurrent() {
     return CurrentRuntime();
+}
+
+std::size_t Runtime::NextSubsystemSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 // --- clocks and the frame ---
@@ -139,7 +147,25 @@ void Runtime::ForEachSubsystem(F&& call) {
 }
 
 template <class F>
-void Runtime::ForEachUpdatable(F&& call) {
+void Runtime::ForEachWithCallback(std::uint8_t callback, F&& call) {
+    // The list only changes size at the starts and when garbage is collected, never during
+    // a pass; objects destroyed during it leave null slots. Components added during the pass
+    // are not started: they are skipped.
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        GameObject* go = updateList_[i];
+        if (!go || !go->activeInHierarchy_ || !(go->frameCallbacks_ & callback)) continue;
+        for (std::size_t j = 1; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (!c || !c->started_ || c->destroying_ || !(c->frameCallbacks_ & callback) || !c->enabledSelf())
+                continue;
+            Guarded([&] { call(*c); });
+            if (updateList_[i] != go || !go->activeInHierarchy_) break;
+        }
+    }
+}
+
+template <class F>
+void Runtime::ForEachStarted(F&& call) {
     // Objects created during the pass are appended and not started: they are skipped.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i];
@@ -162,17 +188,17 @@ void Runtime::Step(double unscaledSeconds) {
     c.unscaledTime += c.unscaledDeltaTime;
     c.time += c.deltaTime;
 
-    ForEachSubsystem([](ISubsystem& s) { s.PollEvents(); });        // 1
-    RunStarts();                                                    // 2
-    RunFixedSteps();                                                // 3
-    ForEachSubsystem([](ISubsystem& s) { s.PointerCallbacks(); });  // 4
-    ForEachUpdatable([](Component& comp) { comp.Update(); });       // 5
-    RunInvokes();                                                   // 6
+    ForEachSubsystem([](ISubsystem& s) { s.PollEvents(); });                         // 1
+    RunStarts();                                                                     // 2
+    RunFixedSteps();                                                                 // 3
+    ForEachSubsystem([](ISubsystem& s) { s.PointerCallbacks(); });                   // 4
+    ForEachWithCallback(Component::UPDATE, [](Component& comp) { comp.Update(); });  // 5
+    RunInvokes();                                                                    // 6
     RunRoutines(false);
-    ForEachSubsystem([](ISubsystem& s) { s.Animate(); });          // 7
-    ForEachUpdatable([](Component& comp) { comp.LateUpdate(); });  // 8
-    ForEachSubsystem([](ISubsystem& s) { s.Render(); });           // 9
-    RunRoutines(true);                                             // 10
+    ForEachSubsystem([](ISubsystem& s) { s.Animate(); });                                     // 7
+    ForEachWithCallback(Component::LATE_UPDATE, [](Component& comp) { comp.LateUpdate(); });  // 8
+    ForEachSubsystem([](ISubsystem& s) { s.Render(); });                                      // 9
+    RunRoutines(true);                                                                        // 10
     RunPendingDestroys();
     ForEachSubsystem([](ISubsystem& s) { s.FinishSceneLoads(); });
     ForEachSubsystem([](ISubsystem& s) { s.EndOfFrame(); });
@@ -180,29 +206,146 @@ void Runtime::Step(double unscaledSeconds) {
     CollectGarbage();
 }
 
-void Runtime::RunStarts() {
-    std::vector<Ref<Component>> queue;
-    queue.swap(startQueue_);
-    std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        const Component* ca = a.get();
-        const Component* cb = b.get();
-        return (ca ? ca->StartOrder() : 0) < (cb ? cb->StartOrder() : 0);
-    });
-    std::vector<Ref<Component>> waiting;
-    for (Ref<Component>& ref : queue) {
-        Component* comp = ref.get();
-        if (!comp || comp->started_ || comp->destroying_) continue;
-        if (!comp->awoken_ || !comp->isActiveAndEnabled()) {
-            waiting.push_back(std::move(ref));
-            continue;
+namespace {
+
+// The bucket of `order`, made when missing; buckets stay in ascending order.
+template <class Queue>
+std::size_t BucketFor(Queue& queue, int order) {
+    std::size_t b = 0;
+    // Few distinct orders exist (most components use 0): a linear walk finds the bucket.
+    while (b < queue.size() && queue[b].order < order)
+        ++b;
+    if (b == queue.size() || queue[b].order != order)
+        queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(b), {order, {}});
+    return b;
+}
+
+}  // namespace
+
+void Runtime::QueueStart(Component& comp) {
+    comp.startOrder_ = comp.StartOrder();
+    comp.startSeq_ = nextStartSeq_++;
+    comp.startParked_ = false;
+    startQueue_[BucketFor(startQueue_, comp.startOrder_)].entries.push_back(
+        {comp.startSeq_, Ref<Component>(&comp)});
+}
+
+void Runtime::RequeueStart(Component& comp) {
+    comp.startParked_ = false;
+    const auto bySeq = [](std::uint64_t seq, const StartEntry& e) { return seq < e.seq; };
+    if (StartQueue* q = startsInProgress_) {
+        // Still ahead of the pass under way: it starts in this pass, as it would have had it
+        // stayed in the queue.
+        std::size_t b = 0;
+        while (b < q->size() && (*q)[b].order < comp.startOrder_)
+            ++b;
+        const bool bucketAhead =
+            b > startBucket_ || (b == startBucket_ && b < q->size() && (*q)[b].order == comp.startOrder_);
+        if (bucketAhead) {
+            if (b == q->size() || (*q)[b].order != comp.startOrder_)
+                q->insert(q->begin() + static_cast<std::ptrdiff_t>(b), {comp.startOrder_, {}});
+            auto& entries = (*q)[b].entries;
+            const auto at = std::upper_bound(entries.begin(), entries.end(), comp.startSeq_, bySeq);
+            if (b > startBucket_ || at - entries.begin() > static_cast<std::ptrdiff_t>(startEntry_)) {
+                entries.insert(at, {comp.startSeq_, Ref<Component>(&comp)});
+                return;
+            }
         }
-        comp->started_ = true;  // updates run even when Start throws
-        Guarded([&] { comp->Start(); });
     }
-    // Those still waiting are older than anything queued during the pass.
-    waiting.insert(waiting.end(), std::make_move_iterator(startQueue_.begin()),
-                   std::make_move_iterator(startQueue_.end()));
-    startQueue_.swap(waiting);
+    auto& entries = startQueue_[BucketFor(startQueue_, comp.startOrder_)].entries;
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), comp.startSeq_, bySeq),
+                   {comp.startSeq_, Ref<Component>(&comp)});
+}
+
+void Runtime::RunStarts() {
+    if (startQueue_.empty()) return;
+    StartQueue queue;
+    queue.swap(startQueue_);
+    StartQueue* outer = startsInProgress_;
+    startsInProgress_ = &queue;
+    for (startBucket_ = 0; startBucket_ < queue.size(); ++startBucket_) {
+        for (startEntry_ = 0; startEntry_ < queue[startBucket_].entries.size(); ++startEntry_) {
+            Component* comp = queue[startBucket_].entries[startEntry_].component.get();
+            if (!comp || comp->started_ || comp->destroying_) continue;
+            if (!comp->awoken_ || !comp->isActiveAndEnabled()) {
+                comp->startParked_ = true;
+                continue;
+            }
+            comp->started_ = true;  // updates run even when Start throws
+            JoinUpdateList(*comp);
+            Guarded([&] { comp->Start(); });
+        }
+    }
+    startsInProgress_ = outer;
+    // Components queued during the pass wait in startQueue_ for the next frame.
+    MergeUpdateList();
+}
+
+void Runtime::JoinUpdateList(Component& comp) {
+    comp.frameCallbacks_ = Component::FrameCallbacksOf(comp.classId());
+    if (!comp.frameCallbacks_) return;
+    GameObject& go = comp.gameObject();
+    go.frameCallbacks_ |= comp.frameCallbacks_;
+    if (go.updateListState_ != GameObject::UpdateListState::Out) return;
+    go.updateListState_ = GameObject::UpdateListState::Joining;
+    joiningUpdateList_.push_back(&go);
+}
+
+void Runtime::MergeUpdateList() {
+    if (joiningUpdateList_.empty()) return;
+    std::vector<GameObject*> joining;
+    joining.swap(joiningUpdateList_);
+    // Objects destroyed since they asked to join have left already (see LeaveUpdateList).
+    joining.erase(std::remove_if(joining.begin(), joining.end(),
+                                 [](const GameObject* go) {
+                                     return go->updateListState_ != GameObject::UpdateListState::Joining;
+                                 }),
+                  joining.end());
+    if (joining.empty()) return;
+    const auto byCreation = [](const GameObject* a, const GameObject* b) {
+        return a->runtimeIndex_ < b->runtimeIndex_;
+    };
+    std::sort(joining.begin(), joining.end(), byCreation);
+    // New objects come after every listed one: the usual case is an append.
+    const bool append = updateList_.empty() || (updateList_.back() && updateList_.back()->runtimeIndex_ <
+                                                                          joining.front()->runtimeIndex_);
+    if (append) {
+        updateList_.insert(updateList_.end(), joining.begin(), joining.end());
+    } else {
+        CompactUpdateList();
+        std::vector<GameObject*> merged;
+        merged.reserve(updateList_.size() + joining.size());
+        std::merge(updateList_.begin(), updateList_.end(), joining.begin(), joining.end(),
+                   std::back_inserter(merged), byCreation);
+        updateList_.swap(merged);
+    }
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        if (GameObject* go = updateList_[i]) {
+            go->updateIndex_ = i;
+            go->updateListState_ = GameObject::UpdateListState::In;
+        }
+    }
+}
+
+void Runtime::LeaveUpdateList(GameObject& go) {
+    if (go.updateListState_ == GameObject::UpdateListState::In) {
+        updateList_[go.updateIndex_] = nullptr;
+        ++updateHoles_;
+    }
+    go.updateListState_ = GameObject::UpdateListState::Out;
+}
+
+void Runtime::CompactUpdateList() {
+    if (updateHoles_ == 0) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        if (GameObject* go = updateList_[i]) {
+            go->updateIndex_ = out;
+            updateList_[out++] = go;
+        }
+    }
+    updateList_.resize(out);
+    updateHoles_ = 0;
 }
 
 void Runtime::RunFixedSteps() {
@@ -212,7 +355,7 @@ void Runtime::RunFixedSteps() {
     int steps = 0;
     while (c.fixedAccumulator + kFixedEpsilon >= fixed && steps < MAX_FIXED_STEPS_PER_FRAME) {
         c.inFixedStep = true;
-        ForEachUpdatable([](Component& comp) { comp.FixedUpdate(); });
+        ForEachWithCallback(Component::FIXED_UPDATE, [](Component& comp) { comp.FixedUpdate(); });
         ForEachSubsystem([fixed](ISubsystem& s) { s.FixedStep(static_cast<float>(fixed)); });
         ForEachSubsystem([](ISubsystem& s) { s.DispatchContacts(); });
         c.inFixedStep = false;
@@ -236,7 +379,7 @@ void Runtime::Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objec
         go->runtimeIndex_ = objects_.size();
         objects_.push_back(go);
         for (auto& comp : go->components_) {
-            if (comp && comp.get() != go->transform_) startQueue_.emplace_back(comp.get());
+            if (comp && comp.get() != go->transform_) QueueStart(*comp);
         }
         adopted.emplace_back(go);
         ObjectAccess::Own(scene, std::move(owned));
@@ -257,6 +400,9 @@ void Runtime::Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objec
 }
 
 void Runtime::Wake(GameObject& go) {
+    for (auto& slot : go.components_) {
+        if (slot && slot->startParked_ && !slot->started_) RequeueStart(*slot);
+    }
     Ref<GameObject> alive(&go);
     for (std::size_t j = 0; j < go.components_.size(); ++j) {
         Component* c = go.components_[j].get();
@@ -289,7 +435,7 @@ void Runtime::Disable(GameObject& go) {
 
 void Runtime::OnComponentAttached(Component& comp) {
     GameObject& go = comp.gameObject();
-    startQueue_.emplace_back(&comp);
+    QueueStart(comp);
     if (!go.activeInHierarchy_) return;
     Ref<Component> alive(&comp);
     ++dispatchDepth_;
@@ -327,6 +473,7 @@ void Runtime::OnActiveChanged(GameObject& root) {
 }
 
 void Runtime::OnEnabledChanged(Component& comp) {
+    if (comp.startParked_ && !comp.started_ && comp.enabledSelf()) RequeueStart(comp);
     if (!comp.awoken_ || comp.destroying_ || !comp.gameObject().activeInHierarchy_) return;
     ++dispatchDepth_;
     if (comp.enabledSelf() && !comp.enabledNotified_) {
@@ -410,6 +557,7 @@ void Runtime::DestroyObject(GameObject& root) {
             ++objectHoles_;
             go->registered_ = false;
         }
+        LeaveUpdateList(*go);
     }
     for (GameObject* go : all) {
         if (go->scene_) {
@@ -438,6 +586,7 @@ void Runtime::DestroyComponent(Component& comp) {
     for (auto& slot : go.components_) {
         if (slot.get() == &comp) {
             deadComponents_.push_back(std::move(slot));
+            ++go.componentsVersion_;
             go.hasHoles_ = true;
             withHoles_.emplace_back(&go);
             break;
@@ -470,6 +619,7 @@ void Runtime::CollectGarbage() {
                         routines_.end());
     }
     if (objectHoles_ > 0) CompactObjects();
+    CompactUpdateList();
 }
 
 void Runtime::CompactObjects() {
@@ -678,7 +828,7 @@ void Runtime::RunInvokes() {
 // --- application ---
 
 void Runtime::ApplicationPause(bool paused) {
-    ForEachUpdatable([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachStarted([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Runtime::Quit() {

@@ -58,14 +58,28 @@ class Runtime {
         static_assert(std::is_base_of_v<ISubsystem, T>);
         T& ref = *subsystem;
         subsystems_.push_back(std::move(subsystem));
+        subsystemCache_.clear();
         return ref;
     }
+    // Remembered per type until a subsystem is added: input and UI queries ask for theirs
+    // many times a frame.
     template <class T>
     T* GetSubsystem() const {
+        static const std::size_t slot = NextSubsystemSlot();
+        if (slot < subsystemCache_.size() && subsystemCache_[slot].known)
+            return static_cast<T*>(subsystemCache_[slot].found);
+        T* found = nullptr;
         for (const auto& s : subsystems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
         }
-        return nullptr;
+        if (cacheSubsystems_) {
+            if (slot >= subsystemCache_.size()) subsystemCache_.resize(slot + 1);
+            subsystemCache_[slot] = {static_cast<void*>(found), true};
+        }
+        return found;
     }
 
     void ApplicationPause(bool paused);
@@ -74,6 +88,12 @@ class Runtime {
 
     // Every object in creation order; destroyed ones leave null slots until the frame ends.
     const std::vector<GameObject*>& objects() const { return objects_; }
+    // Diagnostics for tests and benchmarks. How many walks over every object the Find
+    // functions made so far: a frame of a scene that looks nothing up adds none. And how
+    // many objects the FixedUpdate/Update/LateUpdate passes visit: those with a started
+    // component that has one of them, however many objects have none.
+    std::uint64_t objectScans() const { return objectScans_; }
+    std::size_t updateListSize() const { return updateList_.size() - updateHoles_; }
 
     Scene* activeScene() const { return activeScene_; }
     Scene& persistentScene() { return *persistent_; }
@@ -127,10 +147,22 @@ class Runtime {
         double due = 0.0;
     };
 
+    void QueueStart(Component& component);
+    // A component that waited (inactive or disabled) and may start now goes back to its
+    // place: by its order, then by when it was first queued.
+    void RequeueStart(Component& component);
     void RunStarts();
+    void JoinUpdateList(Component& component);
+    void MergeUpdateList();
+    void LeaveUpdateList(GameObject& object);
+    void CompactUpdateList();
     void RunFixedSteps();
+    // The pass of one per-frame callback (a Component bit) over the update list.
     template <class F>
-    void ForEachUpdatable(F&& call);
+    void ForEachWithCallback(std::uint8_t callback, F&& call);
+    // Every started component of every object (rare events such as a pause).
+    template <class F>
+    void ForEachStarted(F&& call);
     template <class F>
     void ForEachSubsystem(F&& call);
     void RunInvokes();
@@ -157,7 +189,31 @@ class Runtime {
 
     std::vector<GameObject*> objects_;
     std::size_t objectHoles_ = 0;
-    std::vector<Ref<Component>> startQueue_;
+    // Components waiting for their Start, by StartOrder (ascending), each bucket in the
+    // order they were queued. Those that cannot start yet (object inactive, behaviour
+    // disabled) leave it and come back when activated or enabled, so a frame does not look
+    // at them again and again.
+    struct StartEntry {
+        std::uint64_t seq = 0;
+        Ref<Component> component;
+    };
+    struct StartBucket {
+        int order = 0;
+        std::vector<StartEntry> entries;
+    };
+    using StartQueue = std::vector<StartBucket>;
+    StartQueue startQueue_;
+    std::uint64_t nextStartSeq_ = 1;
+    // The queue RunStarts is going through, and where it is.
+    StartQueue* startsInProgress_ = nullptr;
+    std::size_t startBucket_ = 0;
+    std::size_t startEntry_ = 0;
+    // Objects with a started component that has a per-frame callback, in creation order
+    // (runtimeIndex_ order); destroyed ones leave null slots until garbage is collected.
+    std::vector<GameObject*> updateList_;
+    std::size_t updateHoles_ = 0;
+    std::vector<GameObject*> joiningUpdateList_;
+    std::uint64_t objectScans_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::unordered_map<std::uint64_t, RoutineEntry*> routinesById_;
     std::uint64_t nextRoutineId_ = 1;
@@ -167,6 +223,13 @@ class Runtime {
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<Ref<GameObject>> withHoles_;
     std::vector<std::unique_ptr<ISubsystem>> subsystems_;
+    struct CachedSubsystem {
+        void* found = nullptr;  // the T* of the slot's type, or null for none
+        bool known = false;
+    };
+    static std::size_t NextSubsystemSlot();
+    mutable std::vector<CachedSubsystem> subsystemCache_;
+    bool cacheSubsystems_ = true;  // off while the subsystems are torn down
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

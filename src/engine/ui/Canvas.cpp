@@ -60,6 +60,15 @@ void Canvas::Awake() {
     if (isRootCanvas()) UpdateLayout();
 }
 
+// The UI system keeps the enabled canvases; it finds them through these, never by a search.
+void Canvas::OnEnable() {
+    if (Runtime* rt = Runtime::TryCurrent()) UISystem::Of(*rt).AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UISystem* ui = UISystem::TryCurrent()) ui->RemoveCanvas(*this);
+}
+
 void Canvas::Start() {
     if (isRootCanvas()) UpdateLayout();
 }

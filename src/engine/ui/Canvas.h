@@ -35,6 +35,8 @@ class Canvas : public Renderer {
 
     // Adds a RectTransform when the object has none, and lays the canvas out.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
     // No enabled canvas above it.

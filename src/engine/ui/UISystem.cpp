@@ -1,12 +1,14 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <SDL.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/internal/ObjectAccess.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
@@ -115,16 +117,49 @@ void UISystem::Focus(InputField* field, InputField* from) {
     }
 }
 
+void UISystem::AddCanvas(Canvas& canvas) {
+    for (const Ref<Canvas>& c : canvases_) {
+        if (c.get() == &canvas) return;
+    }
+    // Usually the newest canvas: the walk from the back stops at once.
+    auto it = canvases_.end();
+    while (it != canvases_.begin()) {
+        const Canvas* before = std::prev(it)->get();
+        if (before && !ObjectAccess::CreatedBefore(canvas, *before)) break;
+        --it;
+    }
+    canvases_.insert(it, Ref<Canvas>(&canvas));
+}
+
+void UISystem::RemoveCanvas(const Canvas& canvas) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                   [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; }),
+                    canvases_.end());
+}
+
+std::vector<Canvas*> UISystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (c && c->enabled() && c->gameObject().activeInHierarchy()) out.push_back(c);
+    }
+    return out;
+}
+
 void UISystem::UpdateLayout() {
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
-        if (c->enabled() && c->isRootCanvas()) c->UpdateLayout();
+    const UISystem* ui = TryCurrent();
+    if (!ui) return;
+    for (Canvas* c : ui->canvases()) {
+        if (c->isRootCanvas()) c->UpdateLayout();
     }
 }
 
 std::vector<Canvas*> UISystem::CanvasesTopFirst() {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
-        if (c->enabled() && c->isRootCanvas()) canvases.push_back(c);
+    const UISystem* ui = TryCurrent();
+    if (!ui) return canvases;
+    for (Canvas* c : ui->canvases()) {
+        if (c->isRootCanvas()) canvases.push_back(c);
     }
     // Drawn lowest first by layer and order, later ones over earlier ones on a tie.
     std::reverse(canvases.begin(), canvases.end());

@@ -57,6 +57,13 @@ class UISystem final : public ISubsystem {
     // has the focus the platform's text input is on (the on-screen keyboard on phones).
     void Focus(InputField* field, InputField* from = nullptr);
 
+    // Canvases join when enabled on an active object and leave when disabled, deactivated
+    // or destroyed (Canvas calls these), so no frame searches the scene for them.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(const Canvas& canvas);
+    // The enabled canvases on active objects, in creation order.
+    std::vector<Canvas*> canvases() const;
+
     // Lays out every root canvas.
     static void UpdateLayout();
     // Root canvases from topmost to lowest.
@@ -69,6 +76,7 @@ class UISystem final : public ISubsystem {
     static Selectable* HandlerOf(const Graphic& graphic);
 
   private:
+    std::vector<Ref<Canvas>> canvases_;
     Ref<Selectable> pressed_;
     Ref<InputField> focused_;
     bool locked_ = false;

@@ -29,9 +29,21 @@ void BlockBehaviour::Start() {
 }
 
 void BlockBehaviour::Update() {
-    for (eng::AnchoredJoint2D* joint : gameObject().GetComponents<eng::AnchoredJoint2D>()) {
-        if (joint->connectedBodyDestroyed()) eng::Object::Destroy(joint);
+    for (const eng::Ref<eng::AnchoredJoint2D>& ref : Joints()) {
+        eng::AnchoredJoint2D* joint = ref.get();
+        if (joint && joint->connectedBodyDestroyed()) eng::Object::Destroy(joint);
     }
+}
+
+const std::vector<eng::Ref<eng::AnchoredJoint2D>>& BlockBehaviour::Joints() {
+    const std::uint32_t version = gameObject().componentsVersion();
+    if (jointsKnown && version == jointsVersion) return joints;
+    joints.clear();
+    for (eng::AnchoredJoint2D* joint : gameObject().GetComponents<eng::AnchoredJoint2D>())
+        joints.emplace_back(joint);
+    jointsVersion = version;
+    jointsKnown = true;
+    return joints;
 }
 
 void BlockBehaviour::OnDestroy() {

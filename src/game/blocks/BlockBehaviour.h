@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/shapes/VertShape.h"
+
+namespace eng {
+class AnchoredJoint2D;
+}
 
 namespace game {
 
@@ -36,6 +43,12 @@ class BlockBehaviour : public eng::Behaviour {
   private:
     void PruneJointsOutsideShape();
     void SubscribeToResize();
+    // The object's joints, looked up again only when its components changed.
+    const std::vector<eng::Ref<eng::AnchoredJoint2D>>& Joints();
+
+    std::vector<eng::Ref<eng::AnchoredJoint2D>> joints;
+    std::uint32_t jointsVersion = 0;
+    bool jointsKnown = false;
 
     eng::Ref<PolygonRendererBehaviour> resizeSource;
     int resizeSubscription = 0;

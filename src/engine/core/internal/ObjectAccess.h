@@ -38,6 +38,21 @@ struct ObjectAccess {
     static void LinkParent(Transform& child, Transform* parent) { child.LinkParent(parent); }
     static void SetAssetId(SharedAsset& asset, std::string id) { asset.assetId_ = std::move(id); }
 
+    // --- order ---
+
+    // `a` comes before `b` in the frame's order: its object was created first, or it sits
+    // earlier on the same object. Both on objects the runtime has adopted.
+    static bool CreatedBefore(const Component& a, const Component& b) {
+        const GameObject& ga = a.gameObject();
+        const GameObject& gb = b.gameObject();
+        if (&ga != &gb) return ga.runtimeIndex_ < gb.runtimeIndex_;
+        for (const auto& slot : ga.components_) {
+            if (slot.get() == &a) return true;
+            if (slot.get() == &b) return false;
+        }
+        return false;
+    }
+
     // --- scene ownership ---
 
     static void Own(Scene& scene, std::unique_ptr<GameObject> object) { scene.Own(std::move(object)); }

@@ -32,6 +32,11 @@ struct RuntimeAccess {
         runtime.DestroyLater(object, seconds);
     }
     static void DestroyNow(Runtime& runtime, Object& object) { runtime.DestroyNow(object); }
+    // The object list for a walk over every object (the Find functions), counted.
+    static const std::vector<GameObject*>& ScanObjects(Runtime& runtime) {
+        ++runtime.objectScans_;
+        return runtime.objects_;
+    }
 
     // --- routines and delayed calls ---
 
