@@ -310,26 +310,32 @@ SvgImage SvgImage::Read(const std::filesystem::path& file) {
     const auto [width, height] = Check(svg.file_, svg.text_);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.text_.data(), static_cast<int>(svg.text_.size()));
     if (!rw) throw std::runtime_error("Cannot read SVG " + svg.file_ + ": " + SDL_GetError());
-    // Drawn to fit the size read above, never at the size SDL_image reads itself: its reader
-    // accepts broken attributes ours does not mirror (a height of "99999999wBox=" is a
-    // drawing 100 million pixels tall), and a fit keeps the raster within the checked size.
-    const int expectedWidth = static_cast<int>(std::ceil(width));
-    const int expectedHeight = static_cast<int>(std::ceil(height));
-    SDL_Surface* nominal = LoadSvg(rw, expectedWidth, expectedHeight);
+    // SDL_image reads the size itself, and its reader accepts broken attributes ours does not
+    // mirror (a height of "99999999wBox=" is a drawing 100 million pixels tall). It is only ever
+    // asked to draw into a box of the size read above, so its own reading cannot cost memory;
+    // here it draws a thumbnail of that box, to refuse a drawing whose shape it reads otherwise.
+    // A thumbnail, not the full size: this check is most of a level's first load.
+    const double thumbScale = std::min(1.0, CHECK_SIDE / std::max(width, height));
+    const int boxWidth = std::max(1, static_cast<int>(std::lround(width * thumbScale)));
+    const int boxHeight = std::max(1, static_cast<int>(std::lround(height * thumbScale)));
+    SDL_Surface* thumb = LoadSvg(rw, boxWidth, boxHeight);
     SDL_RWclose(rw);
-    if (!nominal || nominal->w < 1 || nominal->h < 1) {
-        if (nominal) SDL_FreeSurface(nominal);
+    if (!thumb || thumb->w < 1 || thumb->h < 1) {
+        if (thumb) SDL_FreeSurface(thumb);
         throw std::runtime_error("Cannot read SVG " + svg.file_ + ": " + IMG_GetError());
     }
-    svg.width_ = nominal->w;
-    svg.height_ = nominal->h;
-    SDL_FreeSurface(nominal);
-    // Both readers agree on a sound file; a pixel of rounding apart at most.
-    if (std::abs(svg.width_ - expectedWidth) > 1 || std::abs(svg.height_ - expectedHeight) > 1) {
-        Refuse(svg.file_, "has a size SDL_image reads differently (" + std::to_string(expectedWidth) + " x " +
-                              std::to_string(expectedHeight) + " from its <svg> element, drawn as " +
-                              std::to_string(svg.width_) + " x " + std::to_string(svg.height_) +
-                              "): write its width, height and viewBox plainly");
+    svg.width_ = static_cast<int>(std::ceil(width));
+    svg.height_ = static_cast<int>(std::ceil(height));
+    const int drawnWidth = thumb->w;
+    const int drawnHeight = thumb->h;
+    SDL_FreeSurface(thumb);
+    // Both readers agree on a sound file: a pixel of rounding apart at most.
+    if (std::abs(drawnWidth - boxWidth) > 1 || std::abs(drawnHeight - boxHeight) > 1) {
+        Refuse(svg.file_, "has a size SDL_image reads differently (" + std::to_string(svg.width_) + " x " +
+                              std::to_string(svg.height_) + " from its <svg> element; a " +
+                              std::to_string(boxWidth) + " x " + std::to_string(boxHeight) +
+                              " thumbnail came out " + std::to_string(drawnWidth) + " x " +
+                              std::to_string(drawnHeight) + "): write its width, height and viewBox plainly");
     }
     return svg;
 }

@@ -22,6 +22,9 @@ class SvgImage {
     // The drawing's own size in pixels (ours are at most 400): SDL_image draws it at that
     // size to report it.
     static constexpr int MAX_SIDE = 2048;
+    // The longest side, in pixels, of the thumbnail drawn to check that SDL_image reads a
+    // drawing's shape as we do.
+    static constexpr double CHECK_SIDE = 64.0;
     // No raster is wider than this, whatever height a long thin drawing is asked for.
     static constexpr double MAX_RASTER_SIDE = 4096.0;
 
