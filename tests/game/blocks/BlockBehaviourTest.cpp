@@ -22,6 +22,21 @@ game::SliceableBehaviour* MakeSliceable(Block& b) {
     return s;
 }
 
+// The box around a block's outline, in its own frame.
+struct Extent {
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+};
+
+template <class Vertices>
+Extent ExtentOf(const Vertices& vertices) {
+    Extent e;
+    for (const auto& v : vertices) {
+        e.minX = std::min(e.minX, v.x), e.maxX = std::max(e.maxX, v.x);
+        e.minY = std::min(e.minY, v.y), e.maxY = std::max(e.maxY, v.y);
+    }
+    return e;
+}
+
 TEST_F(IceLavaFixture, MassIsAreaTimesDensityAndFollowsEveryResize) {
     Block b = Make("Ice", 1, 4);
     auto* block = b.go->GetComponent<BlockBehaviour>();
@@ -58,12 +73,7 @@ TEST_F(IceLavaFixture, AtStartAJointAnchoredOutsideTheShapeIsDropped) {
     Block b = Make("Ice", 1, 4);
     MakeSliceable(b);
     runtime.RunFrame();
-    const auto& verts = b.poly->Shape()->Vertices();
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (auto v : verts) {
-        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-    }
+    const auto [minX, maxX, minY, maxY] = ExtentOf(b.poly->Shape()->Vertices());
     const eng::Vector2 mid{(minX + maxX) / 2, (minY + maxY) / 2};
     const struct {
         const char* what;
@@ -93,12 +103,7 @@ TEST_F(IceLavaFixture, AfterACutOnlyThePieceHoldingTheAnchorKeepsTheHinge) {
     MakeSliceable(b);
     auto* hinge = b.go->AddComponent<eng::HingeJoint2D>();
     runtime.RunFrame();
-    const auto& verts = b.poly->Shape()->Vertices();
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (auto v : verts) {
-        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-    }
+    const auto [minX, maxX, minY, maxY] = ExtentOf(b.poly->Shape()->Vertices());
     const float midX = (minX + maxX) / 2;
     const float midY = (minY + maxY) / 2;
     hinge->anchor = {midX + 1.0f, midY};  // in the right half
