@@ -9,7 +9,8 @@ namespace {
 
 // Text values are made std::string here: a bare const char* would pick the variant's bool.
 std::string StepName(PMAnalytics::ParentalGateSteps step) {
-    return step == PMAnalytics::ParentalGateSteps::ParentalGatePassed ? "ParentalGatePassed" : "ButtonClicked";
+    return step == PMAnalytics::ParentalGateSteps::ParentalGatePassed ? "ParentalGatePassed"
+                                                                      : "ButtonClicked";
 }
 
 }  // namespace
@@ -56,9 +57,9 @@ void PMAnalytics::LogLevelStarted(const std::string& levelName) {
 
 void PMAnalytics::SendLevelEvent(const std::string& prefix) {
     currentLevelStopwatch_->Stop();
-    eng::Analytics::CustomEvent(prefix + *currentLevelName_,
-                                {{"elapsedMS", currentLevelStopwatch_->ElapsedMilliseconds()},
-                                 {"restartCnt", restartCnt_}});
+    eng::Analytics::CustomEvent(
+        prefix + *currentLevelName_,
+        {{"elapsedMS", currentLevelStopwatch_->ElapsedMilliseconds()}, {"restartCnt", restartCnt_}});
 }
 
 void PMAnalytics::ClearLevel() {
@@ -88,9 +89,11 @@ void PMAnalytics::LogLevelRating(const std::string& /*levelName*/, int rating) {
 
 void PMAnalytics::LogCrossPromoEvent(CrossPromoOrigin origin, ParentalGateSteps step) {
     if (Off()) return;
-    eng::Analytics::CustomEvent("CrossPromo", {{"origin", std::string(origin == CrossPromoOrigin::EndOfGame ? "EndOfGame" : "MainMenu")},
-                                               {"step", StepName(step)},
-                                               {"version", version_}});
+    eng::Analytics::CustomEvent(
+        "CrossPromo",
+        {{"origin", std::string(origin == CrossPromoOrigin::EndOfGame ? "EndOfGame" : "MainMenu")},
+         {"step", StepName(step)},
+         {"version", version_}});
 }
 
 void PMAnalytics::LogAppRatingEvent(AppRatingOrigin origin, ParentalGateSteps step) {
@@ -98,7 +101,8 @@ void PMAnalytics::LogAppRatingEvent(AppRatingOrigin origin, ParentalGateSteps st
     const char* where = origin == AppRatingOrigin::EndOfGameMenu        ? "EndOfGame"
                         : origin == AppRatingOrigin::HalfwayThroughGame ? "HalfwayThroughGame"
                                                                         : "ParentalMenu";
-    eng::Analytics::CustomEvent("AppRating", {{"origin", std::string(where)}, {"step", StepName(step)}, {"version", version_}});
+    eng::Analytics::CustomEvent(
+        "AppRating", {{"origin", std::string(where)}, {"step", StepName(step)}, {"version", version_}});
 }
 
 void PMAnalytics::OnApplicationPause(bool isPaused) {

@@ -127,8 +127,8 @@ TEST_F(AnalyticsTest, FunnelAndRatingEventsNameTheirOriginStepAndVersion) {
         const char* step;
     };
     const Row rows[] = {
-        {[&] { analytics.LogCrossPromoEvent(Origin::MainMenu, Step::ButtonClicked); }, "CrossPromo", "MainMenu",
-         "ButtonClicked"},
+        {[&] { analytics.LogCrossPromoEvent(Origin::MainMenu, Step::ButtonClicked); }, "CrossPromo",
+         "MainMenu", "ButtonClicked"},
         {[&] { analytics.LogCrossPromoEvent(Origin::EndOfGame, Step::ParentalGatePassed); }, "CrossPromo",
          "EndOfGame", "ParentalGatePassed"},
         {[&] { analytics.LogCrossPromoEvent(static_cast<Origin>(7), static_cast<Step>(9)); }, "CrossPromo",
