@@ -6,7 +6,8 @@
 
 namespace eng {
 
-// File helpers for saved data. Text is UTF-8 without a byte-order mark.
+// File helpers for saved data. Text is UTF-8 without a byte-order mark. Every call to the
+// file system goes through FileSystem::Current(), so tests can fail any step.
 class Files {
   public:
     // The whole file as text; a leading UTF-8 byte-order mark is dropped.
@@ -22,7 +23,11 @@ class Files {
     // A failed folder flush is reported too, though `file` then already holds `bytes`.
     [[nodiscard]] static std::string ReplaceAtomically(const std::filesystem::path& file,
                                                        std::string_view bytes);
+    // False also when it cannot be told (see IsPresent).
     static bool Exists(const std::filesystem::path& file);
+    // Whether something is at that path; std::runtime_error naming it and the cause when that
+    // cannot be told (access denied on the way, an I/O error), which is not the same as missing.
+    static bool IsPresent(const std::filesystem::path& file);
     // Creates the folder and its missing parents; std::runtime_error on failure.
     static void CreateDirectories(const std::filesystem::path& folder);
 };
