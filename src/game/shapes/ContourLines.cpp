@@ -23,6 +23,8 @@ void ContourLines::ReCreateContourLines(const VertShape& shape) {
     const auto& verts = shape.Vertices();
     const std::size_t n = verts.size();
     built.reserve(2 * n);
+    // Copies of each template's one built instance: a cut makes 2n of them per piece in
+    // one frame, and reading the template's fields again for each was most of the cost.
     for (std::size_t i = 0; i < n; ++i) {
         const eng::Vector2 p = verts[i == 0 ? n - 1 : i - 1];
         const eng::Vector2 q = verts[i];
