@@ -4,7 +4,11 @@
 // target in the same process. Each iteration draws one frame each way, so both see the same
 // machine load; the counters give ms per frame for ours and the raw loop (wall clock, and
 // this thread's CPU time), their ratios, and the SDL_RenderGeometry calls each makes per
-// frame.
+// frame. Where SDL's time goes: our frame's batches are also drawn one at a time on the
+// raw target, in order and with the blend mode ours picks, and timed by kind (fills,
+// opaque textures, blended textures, and "tiny" batches: at most 4 triangles, untextured or
+// with a texture of at most 32 x 32 texels, which is what a block outline's segments and
+// junctions are), so a saving in calls can be weighed against the pixels.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -88,9 +92,65 @@ class RawTarget {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         SDL_LockSurface(s);
         SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+        bool opaque = s->format->format == SDL_PIXELFORMAT_RGBA32;
+        for (int y = 0; opaque && y < s->h; ++y) {
+            const auto* row =
+                static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+            for (int x = 0; opaque && x < s->w; ++x)
+                opaque = row[x * 4 + 3] == 255;
+        }
         SDL_UnlockSurface(s);
         textures_.emplace(texture, t);
+        opaque_.emplace(t, opaque);
         return t;
+    }
+
+    // Milliseconds of SDL work by kind of batch, for one frame drawn batch by batch.
+    struct Split {
+        double fills = 0.0, opaqueTextures = 0.0, blendedTextures = 0.0, tiny = 0.0;
+    };
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    // Draws each batch as its own call, with the blend mode our renderer gives it (none
+    // where everything drawn is opaque), each one timed to the end of SDL's work.
+    Split DrawOneByOne(const std::vector<Batch>& batches) {
+        Split split;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const Batch& b : batches) {
+            bool opaque = !b.texture || opaque_[b.texture];
+            for (const SDL_Vertex& v : b.vertices)
+                opaque = opaque && v.color.a == 255;
+            const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (b.texture) {
+                SDL_SetTextureBlendMode(b.texture, blend);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, blend);
+            }
+            SDL_RenderFlush(renderer_);
+            const double t0 = ThreadCpuMs();
+            SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                               b.indices.data(), static_cast<int>(b.indices.size()));
+            SDL_RenderFlush(renderer_);
+            const double ms = ThreadCpuMs() - t0;
+            int w = 0, h = 0;
+            if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+            if (b.indices.size() <= 12 && w <= 32 && h <= 32) {
+                split.tiny += ms;
+            } else if (!b.texture) {
+                split.fills += ms;
+            } else if (opaque) {
+                split.opaqueTextures += ms;
+            } else {
+                split.blendedTextures += ms;
+            }
+            if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return split;
     }
 
     // Clears to black, then each camera's viewport to its background, then one call per
@@ -121,9 +181,10 @@ class RawTarget {
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::map<const eng::Texture*, SDL_Texture*> textures_;
+    std::map<SDL_Texture*, bool> opaque_;
 };
 
-std::vector<RawCamera> CaptureFrame(RawTarget& raw) {
+std::vector<RawCamera> CaptureFrame(RawTarget& raw, std::vector<RawTarget::Batch>* ours = nullptr) {
     std::vector<eng::Camera*> cameras;
     for (eng::Camera* c : eng::GameObject::FindObjectsOfType<eng::Camera>()) {
         if (c->enabled()) cameras.push_back(c);
@@ -144,6 +205,15 @@ std::vector<RawCamera> CaptureFrame(RawTarget& raw) {
                           static_cast<Uint8>(bg.b * 255.0f), 255};
         std::map<const eng::Texture*, RawCamera::Group> byTexture;
         for (const eng::DrawList::Batch& b : list.batches()) {
+            if (ours) {
+                RawTarget::Batch copy;
+                copy.texture = raw.Upload(b.texture);
+                copy.vertices.assign(list.vertices().begin() + b.firstVertex,
+                                     list.vertices().begin() + b.firstVertex + b.vertexCount);
+                copy.indices.assign(list.indices().begin() + b.firstIndex,
+                                    list.indices().begin() + b.firstIndex + b.indexCount);
+                ours->push_back(std::move(copy));
+            }
             RawCamera::Group& g = byTexture[b.texture];
             g.texture = raw.Upload(b.texture);
             const int base = static_cast<int>(g.vertices.size());
@@ -172,7 +242,8 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
     runtime.RunFrames(kWarmFrames);
 
     RawTarget raw;
-    const std::vector<RawCamera> frame = CaptureFrame(raw);
+    std::vector<RawTarget::Batch> ourBatches;
+    const std::vector<RawCamera> frame = CaptureFrame(raw, &ourBatches);
     raw.Draw(frame);  // the raw target's first draw converts its textures
 
     Clock::duration ours{}, theirs{};
@@ -193,6 +264,19 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
         theirsCpu += c2 - c1;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    // Outside the timed loop: the best of a few frames, each kind on its own.
+    RawTarget::Split best = raw.DrawOneByOne(ourBatches);
+    for (int k = 0; k < 4; ++k) {
+        const RawTarget::Split s = raw.DrawOneByOne(ourBatches);
+        best.fills = std::min(best.fills, s.fills);
+        best.opaqueTextures = std::min(best.opaqueTextures, s.opaqueTextures);
+        best.blendedTextures = std::min(best.blendedTextures, s.blendedTextures);
+        best.tiny = std::min(best.tiny, s.tiny);
+    }
+    state.counters["sdl_fill_ms"] = best.fills;
+    state.counters["sdl_opaque_tex_ms"] = best.opaqueTextures;
+    state.counters["sdl_blended_tex_ms"] = best.blendedTextures;
+    state.counters["sdl_tiny_ms"] = best.tiny;
     state.counters["ours_ms"] = Ms(ours) / n;
     state.counters["raw_ms"] = Ms(theirs) / n;
     state.counters["ours/raw"] = Ms(ours) / std::max(Ms(theirs), 1e-9);

@@ -31,8 +31,9 @@ struct CopiedComponent {
 std::vector<std::unique_ptr<GameObject>> Cloner::Copy(const GameObject& original) {
     std::vector<const GameObject*> sources;
     CollectSubtree(original, sources);
-    // Check every type first so that nothing is half-copied.
-    std::size_t componentCount = 0;
+    // Check every type first so that nothing is half-copied; the copy below takes the
+    // components in the same order and reuses what was looked up.
+    std::vector<const TypeInfo*> infos;
     for (const GameObject* src : sources) {
         for (const auto& c : ObjectAccess::ComponentSlots(*src)) {
             if (!c || ObjectAccess::IsDestroying(*c) || c.get() == &src->transform()) continue;
@@ -41,9 +42,10 @@ std::vector<std::unique_ptr<GameObject>> Cloner::Copy(const GameObject& original
                 throw std::invalid_argument("Cannot clone '" + original.name + "': component type " +
                                             TypeNameOf(*c) + " is not registered");
             }
-            ++componentCount;
+            infos.push_back(info);
         }
     }
+    const std::size_t componentCount = infos.size();
     CloneContext ctx;
     ctx.Reserve(sources.size() * 2 + componentCount);
     std::vector<std::unique_ptr<GameObject>> copies;
@@ -67,7 +69,7 @@ std::vector<std::unique_ptr<GameObject>> Cloner::Copy(const GameObject& original
         ctx.Map(&src->transform(), &t);
         for (const auto& c : ObjectAccess::ComponentSlots(*src)) {
             if (!c || ObjectAccess::IsDestroying(*c) || c.get() == &src->transform()) continue;
-            const TypeInfo* info = TypeRegistry::Of(*c);
+            const TypeInfo* info = infos[pairs.size()];
             std::unique_ptr<Object> made = info->create();
             Component* comp = ObjectAccess::AttachDetached(
                 *copy, std::unique_ptr<Component>(static_cast<Component*>(made.release())));
@@ -170,6 +172,14 @@ GameObject* Instantiate(const TemplateAsset& templateAsset, Vector3 position, fl
         tr.localRotation = rotation;
     }
     return Cloner::Adopt(std::move(built.objects), *root, parent);
+}
+
+GameObject* InstantiateCopy(const TemplateAsset& templateAsset, Transform* parent) {
+    if (templateAsset.empty()) throw std::invalid_argument("Cannot instantiate an empty template reference");
+    std::shared_ptr<const Template> t = templateAsset.Load();
+    auto copies = Cloner::Copy(t->Prototype());
+    GameObject* root = copies.front().get();
+    return Cloner::Adopt(std::move(copies), *root, parent);
 }
 
 GameObject* InstantiateTemplate(std::string_view path, Transform* parent) {

@@ -28,6 +28,13 @@ GameObject* Instantiate(const TemplateAsset& templateAsset, Transform* parent = 
 GameObject* Instantiate(const TemplateAsset& templateAsset, Vector3 position, float rotation,
                         Transform* parent = nullptr);
 GameObject* InstantiateTemplate(std::string_view path, Transform* parent = nullptr);
+// A template instance made as a clone of the template's prototype (Template::Prototype):
+// the same objects, components and field values as Instantiate gives, at the cost of a
+// clone instead of a read of every field from JSON, for objects made many times a frame
+// (a block's outline). Like any clone it shares what clones share: a material written
+// inline in the template is one material for all such copies (Renderer::material() still
+// gives each its own), and components are made parents first.
+GameObject* InstantiateCopy(const TemplateAsset& templateAsset, Transform* parent = nullptr);
 
 // Clones the component's object and returns the copy's matching component.
 template <class T, class = std::enable_if_t<std::is_base_of_v<Component, T>>>

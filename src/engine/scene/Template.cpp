@@ -1,10 +1,29 @@
 #include "engine/scene/Template.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/SharedAsset.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace eng {
+
+Template::Template(std::string path, std::string file, nlohmann::json root)
+    : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
+
+Template::~Template() {
+    // Children before their parents: each object unlinks itself from what is still there.
+    while (!prototype_.empty())
+        prototype_.pop_back();
+}
+
+const GameObject& Template::Prototype() const {
+    if (prototype_.empty()) {
+        SceneBuilder::Result built = SceneBuilder::BuildTemplate(*this);
+        prototypeRoot_ = built.root;
+        prototype_ = std::move(built.objects);
+    }
+    return *prototypeRoot_;
+}
 
 const std::map<std::string, std::shared_ptr<SharedAsset>>& Template::assets() const {
     if (!assetsBuilt_) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 
 namespace eng {
 
+class GameObject;
 class SharedAsset;
 
 // An object template (assets/templates/<path>.json): one object in the scene file's object
@@ -18,8 +20,10 @@ class SharedAsset;
 // assets are created once, the first time it is instantiated, and shared by every instance.
 class Template {
   public:
-    Template(std::string path, std::string file, nlohmann::json root)
-        : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
+    Template(std::string path, std::string file, nlohmann::json root);
+    ~Template();
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
 
     // As level data names it: "engine/Crate".
     const std::string& path() const { return path_; }
@@ -29,12 +33,21 @@ class Template {
     // The file's shared assets; a bad asset is a SceneLoadError naming this file.
     const std::map<std::string, std::shared_ptr<SharedAsset>>& assets() const;
 
+    // One instance built from the file the first time it is asked for and kept detached
+    // (in no scene, never woken) for as long as the template is cached, so that objects
+    // made many times a frame are copied from it rather than read from JSON each time.
+    // A bad file is a SceneLoadError naming it, every time it is asked (nothing is kept).
+    const GameObject& Prototype() const;
+
   private:
     std::string path_;
     std::string file_;
     nlohmann::json root_;
     mutable bool assetsBuilt_ = false;
     mutable std::map<std::string, std::shared_ptr<SharedAsset>> assets_;
+    // Parents before children.
+    mutable std::vector<std::unique_ptr<GameObject>> prototype_;
+    mutable const GameObject* prototypeRoot_ = nullptr;
 };
 
 // An editor-set reference to a template by path ("engine/Crate"). Loading checks that the

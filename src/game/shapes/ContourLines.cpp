@@ -23,11 +23,13 @@ void ContourLines::ReCreateContourLines(const VertShape& shape) {
     const auto& verts = shape.Vertices();
     const std::size_t n = verts.size();
     built.reserve(2 * n);
+    // Copies of each template's one built instance: a cut makes 2n of them per piece in
+    // one frame, and reading the template's fields again for each was most of the cost.
     for (std::size_t i = 0; i < n; ++i) {
         const eng::Vector2 p = verts[i == 0 ? n - 1 : i - 1];
         const eng::Vector2 q = verts[i];
 
-        eng::GameObject* segment = eng::Instantiate(contourLinePrefab, &go->transform());
+        eng::GameObject* segment = eng::InstantiateCopy(contourLinePrefab, &go->transform());
         segment->name = CONTOUR_LINE_SEGMENT_NAME;
         segment->transform().localPosition = {0.0f, 0.0f, 0.0f};
         segment->transform().localRotation = 0.0f;
@@ -45,7 +47,7 @@ void ContourLines::ReCreateContourLines(const VertShape& shape) {
         }
         built.push_back(Snapshot(*segment, line, nullptr));
 
-        eng::GameObject* junction = eng::Instantiate(contourLineJunctionPrefab, &go->transform());
+        eng::GameObject* junction = eng::InstantiateCopy(contourLineJunctionPrefab, &go->transform());
         junction->name = CONTOUR_LINE_JUNCTION_NAME;
         junction->transform().localPosition = {q.x, q.y, 0.0f};
         junction->transform().localRotation = 0.0f;

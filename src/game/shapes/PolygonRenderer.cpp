@@ -118,8 +118,10 @@ void PolygonRenderer::ReCreateMesh() {
 void PolygonRenderer::setPhysicFromShape() {
     eng::PolygonCollider2D* c = collider.get();
     if (!physicFromShape || !c || !shape) return;
-    c->SetPathCount(1);
-    c->SetPath(0, shape->Vertices());
+    // Every change rebuilds the body's shapes: one call, and none when the collider already
+    // has exactly this outline (a piece of a cut gets its half, then is sized to that half).
+    if (c->pathCount() == 1 && c->GetPath(0) == shape->Vertices()) return;
+    c->SetPoints(shape->Vertices());
 }
 
 }  // namespace game

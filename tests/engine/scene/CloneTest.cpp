@@ -131,4 +131,87 @@ TEST_F(CloneTest, TemplateInstancesShareTheTemplatesAssetsButNotTheirObjects) {
     EXPECT_THROW(eng::InstantiateTemplate("t/Missing"), eng::AssetNotFoundError);
 }
 
+// Copies made from a template's prototype are what building the template again would give,
+// each on its own; the prototype itself is never in a scene and never wakes.
+TEST_F(CloneTest, CopiesOfATemplatesPrototypeAreTheInstancesItBuilds) {
+    WriteTemplate("t/Piece", R"({
+      "assets": {"shared": {"type": "Setting", "value": 5}},
+      "name": "Piece", "tag": "Ice", "layer": 3,
+      "transform": {"position": [1, 2, 0], "rotation": 30, "scale": [2, 2, 1]},
+      "components": [{"type": "Holder", "count": 7, "mood": "Happy", "numbers": [1, 2],
+                      "setting": "shared", "other": "part", "recorder": "part",
+                      "points": [{"label": "p", "at": [1, 1], "marker": "hidden"}]}],
+      "children": [{"id": "part", "name": "Part", "components": [{"type": "Recorder", "label": "x"}]},
+                   {"id": "hidden", "name": "Hidden", "active": false,
+                    "components": [{"type": "Recorder"}]}]
+    })");
+    const std::size_t before = enginetest::LiveObjects(runtime);
+    const std::size_t holders = eng::GameObject::FindObjectsOfType<Holder>().size();
+    eng::GameObject* built = eng::InstantiateTemplate("t/Piece", &outside->transform());
+    Journal().clear();
+    eng::GameObject* a = eng::InstantiateCopy(eng::TemplateAsset{"t/Piece"}, &outside->transform());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake:x", "OnEnable:x"})) << "the active child wakes";
+    eng::GameObject* b = eng::InstantiateCopy(eng::TemplateAsset{"t/Piece"});
+    EXPECT_EQ(enginetest::LiveObjects(runtime), before + 9)
+        << "three instances of three objects, nothing else";
+
+    for (eng::GameObject* copy : {a, b}) {
+        SCOPED_TRACE(copy == a ? "parented copy" : "root copy");
+        EXPECT_EQ(copy->name, built->name);
+        EXPECT_EQ(copy->tag, "Ice");
+        EXPECT_EQ(copy->layer, 3);
+        EXPECT_EQ(copy->transform().localPosition, built->transform().localPosition);
+        EXPECT_EQ(copy->transform().localRotation, 30.0f);
+        EXPECT_EQ(copy->transform().localScale, built->transform().localScale);
+        ASSERT_EQ(copy->transform().childCount(), 2u);
+        eng::GameObject& part = copy->transform().GetChild(0)->gameObject();
+        eng::GameObject& hidden = copy->transform().GetChild(1)->gameObject();
+        EXPECT_EQ(part.name, "Part");
+        EXPECT_FALSE(hidden.activeSelf());
+        EXPECT_EQ(part.GetComponent<Recorder>()->label, "x");
+        const auto* h = copy->GetComponent<Holder>();
+        const auto* hb = built->GetComponent<Holder>();
+        EXPECT_EQ(h->count, 7);
+        EXPECT_EQ(h->mood, enginetest::Mood::Happy);
+        EXPECT_EQ(h->numbers, hb->numbers);
+        EXPECT_EQ(h->setting, hb->setting) << "the template's shared asset, as every instance has";
+        EXPECT_EQ(h->other.get(), &part);
+        EXPECT_EQ(h->recorder.get(), part.GetComponent<Recorder>());
+        ASSERT_EQ(h->points.size(), 1u);
+        EXPECT_EQ(h->points[0].marker.get(), &hidden);
+    }
+    EXPECT_EQ(a->transform().parent(), &outside->transform());
+    EXPECT_EQ(b->transform().parent(), nullptr);
+
+    // A change to one copy reaches neither the others nor the copies made after it.
+    a->GetComponent<Holder>()->count = 99;
+    a->transform().GetChild(0)->gameObject().GetComponent<Recorder>()->label = "changed";
+    eng::GameObject* c = eng::InstantiateCopy(eng::TemplateAsset{"t/Piece"});
+    EXPECT_EQ(b->GetComponent<Holder>()->count, 7);
+    EXPECT_EQ(c->GetComponent<Holder>()->count, 7);
+    EXPECT_EQ(c->transform().GetChild(0)->gameObject().GetComponent<Recorder>()->label, "x");
+    EXPECT_EQ(eng::GameObject::FindObjectsOfType<Holder>().size(), holders + 4)
+        << "built, a, b, c: no prototype";
+
+    // A rewritten file (the cache forgotten) gives copies of the new one.
+    WriteTemplate("t/Piece", R"({"name": "Piece", "components": [{"type": "Holder", "count": 3}]})");
+    EXPECT_EQ(eng::InstantiateCopy(eng::TemplateAsset{"t/Piece"})->GetComponent<Holder>()->count, 3);
+}
+
+TEST_F(CloneTest, ABadTemplateFailsEveryCopyAndMakesNothing) {
+    WriteTemplate("t/Bad", R"({"name": "Bad", "components": [{"type": "Holder", "count": "many"}]})");
+    const std::size_t before = enginetest::LiveObjects(runtime);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            eng::InstantiateCopy(eng::TemplateAsset{"t/Bad"});
+            ADD_FAILURE() << "a copy of a bad template was made";
+        } catch (const eng::SceneLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("templates/t/Bad.json"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(enginetest::LiveObjects(runtime), before);
+    EXPECT_THROW(eng::InstantiateCopy(eng::TemplateAsset{"t/Missing"}), eng::AssetNotFoundError);
+    EXPECT_THROW(eng::InstantiateCopy(eng::TemplateAsset{}), std::invalid_argument);
+}
+
 }  // namespace
