@@ -13,7 +13,9 @@
 //                       (what the tests run with: a device that opens and plays nothing).
 //                       ICEFALL_BENCH_PROGRAM runs another build of `icefall` (a side-by-side
 //                       comparison in one run).
-//   BM_FirstLoad/<scene>  the first load of a scene in a process, and its first drawn frame;
+//   BM_FirstLoad/<scene>  the first load of a scene in a process, and its first drawn frame
+//                       (frame_ms; images are decoded when first drawn, so it includes them;
+//                       the sound device is opened before either is timed);
 //   BM_WarmLoad/<scene>   the same scene loaded again in that process, and its frame;
 //   BM_PeakRss/<scene>    the peak resident memory of a 600-frame headless run, in MB.
 // Loads are timed in a child (this program started again with --load-child SCENE), which
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
@@ -204,6 +207,9 @@ int LoadChild(const std::string& scene) {
     eng::Runtime runtime;
     runtime.UseVirtualClock();
     if (!eng::Engine::InstallSystems(runtime, "")) return 1;
+    // The sound device opens at the end of a run's first frame; opened here, before the
+    // clock starts, the first frame's figure is the scene's alone.
+    eng::AudioSystem::Of(runtime).OpenDevice();
     runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(1280, 720));
     double times[4];
     for (int pass = 0; pass < 2; ++pass) {

@@ -13,6 +13,7 @@
 #include "engine/audio/internal/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
+#include "engine/audio/internal/Mixer.h"
 
 namespace eng {
 
@@ -266,11 +267,11 @@ Mix_Chunk* AudioClip::Chunk() {
         if (wav_) {
             const std::vector<unsigned char> bytes = CanonicalWav(file_);
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            chunk_ = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
+            chunk_ = rw ? mixer::api().LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
         } else {
-            chunk_ = Mix_LoadWAV(file_.string().c_str());
+            chunk_ = mixer::api().LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), /*freesrc=*/1);
         }
-        if (!chunk_) why = Mix_GetError();
+        if (!chunk_) why = SDL_GetError();
     } catch (const std::exception& e) {
         why = e.what();  // the file changed since it was first read
     }
@@ -287,7 +288,7 @@ Mix_Chunk* AudioClip::Chunk() {
 void AudioClip::ReleaseChunk() {
     if (!chunk_) return;
     AudioDevice::Untrack(*this);
-    if (AudioDevice::IsOpen()) Mix_FreeChunk(chunk_);  // halts the channels that play it
+    if (AudioDevice::IsOpen()) mixer::api().FreeChunk(chunk_);  // halts the channels that play it
     chunk_ = nullptr;
 }
 
