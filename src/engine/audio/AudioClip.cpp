@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/internal/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -261,7 +262,10 @@ AudioClip::~AudioClip() {
 }
 
 Mix_Chunk* AudioClip::Chunk() {
-    if (chunk_ || chunkFailed_ || !AudioDevice::IsOpen()) return chunk_;
+    if (chunk_ || chunkFailed_) return chunk_;
+    // Samples are asked for to be played: the running game's device opens now if it has not.
+    if (AudioSystem* system = AudioSystem::TryCurrent(); system && !system->deviceAsked()) system->OpenDevice();
+    if (!AudioDevice::InUse()) return chunk_;
     std::string why;
     try {
         if (wav_) {

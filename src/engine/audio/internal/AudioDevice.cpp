@@ -117,6 +117,10 @@ bool AudioDevice::IsOpen() {
     return S().open;
 }
 
+bool AudioDevice::InUse() {
+    return S().open && S().users > 0;
+}
+
 void AudioDevice::Track(AudioClip& clip) {
     S().clips.push_back(&clip);
 }

@@ -17,7 +17,10 @@ class AudioDevice {
     // close costs tens of milliseconds. A kept device is closed and opened again when
     // SDL_AUDIODRIVER no longer names its driver.
     static void Release();
+    // Open, whether or not anyone uses it now.
     static bool IsOpen();
+    // Open and acquired: clips decode samples only for a device in use.
+    static bool InUse();
     // Clips holding decoded samples; freed before the device closes.
     static void Track(AudioClip& clip);
     static void Untrack(AudioClip& clip);
