@@ -131,7 +131,8 @@ std::string Icefall() {
 
 // Milliseconds from `from` to a steady-clock reading in nanoseconds.
 double MillisecondsTo(Clock::time_point from, long long nanoseconds) {
-    const Clock::time_point at{std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanoseconds))};
+    const Clock::time_point at{
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanoseconds))};
     return std::chrono::duration<double, std::milli>(at - from).count();
 }
 
@@ -142,16 +143,16 @@ void BM_ColdStart(benchmark::State& state, const std::string& scene, bool dummyA
     if (dummyAudio) env.emplace_back("SDL_AUDIODRIVER=dummy");
     double toMain = 0.0, toExit = 0.0;
     for (auto _ : state) {
-        const ChildResult r = Run({icefall, "--headless", "--scene", scene, "--frames", "1", "--screenshot", shot,
-                                   "--report-first-frame"},
+        const ChildResult r = Run({icefall, "--headless", "--scene", scene, "--frames", "1", "--screenshot",
+                                   shot, "--report-first-frame"},
                                   true, env);
         long long mainNs = 0, frameNs = 0;
         const auto at = r.output.find("(steady clock: main ");
         if (r.status != 0 || at == std::string::npos ||
             std::sscanf(r.output.c_str() + at, "(steady clock: main %lld ns, first frame %lld ns)", &mainNs,
                         &frameNs) != 2) {
-            state.SkipWithError(("icefall exited with " + std::to_string(r.status) + " or reported no first frame")
-                                    .c_str());
+            state.SkipWithError(
+                ("icefall exited with " + std::to_string(r.status) + " or reported no first frame").c_str());
             break;
         }
         state.SetIterationTime(MillisecondsTo(r.spawned, frameNs) / 1000.0);
@@ -240,8 +241,8 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("BM_ColdStart/SliceSandbox/dummy_audio", BM_ColdStart, std::string("SliceSandbox"),
-                                 true)
+    benchmark::RegisterBenchmark("BM_ColdStart/SliceSandbox/dummy_audio", BM_ColdStart,
+                                 std::string("SliceSandbox"), true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     for (const std::string& scene : scenes) {

@@ -12,9 +12,9 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/internal/AudioDevice.h"
+#include "engine/audio/internal/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
-#include "engine/audio/internal/Mixer.h"
 
 namespace eng {
 
@@ -264,7 +264,8 @@ AudioClip::~AudioClip() {
 Mix_Chunk* AudioClip::Chunk() {
     if (chunk_ || chunkFailed_) return chunk_;
     // Samples are asked for to be played: the running game's device opens now if it has not.
-    if (AudioSystem* system = AudioSystem::TryCurrent(); system && !system->deviceAsked()) system->OpenDevice();
+    if (AudioSystem* system = AudioSystem::TryCurrent(); system && !system->deviceAsked())
+        system->OpenDevice();
     if (!AudioDevice::InUse()) return chunk_;
     std::string why;
     try {

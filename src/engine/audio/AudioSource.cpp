@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/Mixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "engine/audio/internal/Mixer.h"
 
 namespace eng {
 
@@ -72,7 +72,8 @@ void AudioSource::StartChannel(AudioSystem& system) {
     }
     channel_ = channel;
     channelChunk_ = chunk;
-    mixer::api().Volume(channel_, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    mixer::api().Volume(channel_,
+                        static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     if (system.paused()) mixer::api().Pause(channel_);
 }
 
@@ -89,7 +90,8 @@ bool AudioSource::isPlaying() const {
 void AudioSource::SetVolume(float v) {
     volume = v;
     if (channel_ >= 0 && mixer::api().GetChunk(channel_) == channelChunk_) {
-        mixer::api().Volume(channel_, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        mixer::api().Volume(channel_,
+                            static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
 }
 
@@ -113,8 +115,8 @@ void AudioSource::HaltChannel() {
     // The channel may have been taken by another source since: halt it only if it still
     // plays our chunk.
     AudioSystem* system = AudioSystem::TryCurrent();
-    if (system && system->deviceAsked() && system->deviceOpen() && mixer::api().GetChunk(channel_) == channelChunk_ &&
-        mixer::api().Playing(channel_)) {
+    if (system && system->deviceAsked() && system->deviceOpen() &&
+        mixer::api().GetChunk(channel_) == channelChunk_ && mixer::api().Playing(channel_)) {
         mixer::api().HaltChannel(channel_);
     }
     channel_ = -1;

@@ -9,9 +9,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/internal/AudioDevice.h"
+#include "engine/audio/internal/Mixer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/audio/internal/Mixer.h"
 
 namespace eng {
 

@@ -30,8 +30,8 @@ class AudioSystem : public ISubsystem {
     // Whether sounds are heard: the device is opened on the first call (a failure is logged
     // once, and the game plays silently), and the sounds already playing start on it.
     bool deviceOpen() { return OpenDevice(); }
-    // Whether the device has been asked for (by deviceOpen, a sound played on an open
-    // device's frame, or the end of the first frame).
+    // Whether the device has been asked for: by deviceOpen(), by a clip's samples being
+    // asked for (AudioClip::Chunk), or at the end of the first frame.
     bool deviceAsked() const { return deviceAsked_; }
     bool OpenDevice();
     void PollEvents() override;

@@ -108,7 +108,8 @@ bool Font::HasGlyph(char32_t ch) const {
 }
 
 int Font::Kerning(char32_t previous, char32_t ch) const {
-    return ttf::api().GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(ch));
+    return ttf::api().GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous),
+                                                 static_cast<Uint32>(ch));
 }
 
 bool Font::Pack(int w, int h, SDL_Rect& out) {
@@ -139,7 +140,8 @@ const Font::Glyph* Font::GetGlyph(char32_t ch) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     ttf::api().GlyphMetrics32(font_, static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &advance);
     glyph.advance = advance;
-    SDL_Surface* s = ttf::api().RenderGlyph32_Blended(font_, static_cast<Uint32>(ch), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        ttf::api().RenderGlyph32_Blended(font_, static_cast<Uint32>(ch), SDL_Color{255, 255, 255, 255});
     if (s && s->w > 0 && s->h > 0 && maxx > minx) {
         SDL_Rect at;
         if (Pack(s->w, s->h, at)) {

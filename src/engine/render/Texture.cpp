@@ -8,10 +8,10 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/render/internal/SvgImage.h"
@@ -116,10 +116,11 @@ void Texture::DecodeOrBlank() const {
         DecodeNow();
     } catch (const std::exception& e) {
         Log::Error(std::string(e.what()) + "; the texture is drawn transparent");
-        SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, pending_->width, pending_->height, 32,
-                                                            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* blank =
+            SDL_CreateRGBSurfaceWithFormat(0, pending_->width, pending_->height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!blank) blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!blank) throw std::runtime_error("Texture " + name_ + ": cannot allocate (" + SDL_GetError() + ")");
+        if (!blank)
+            throw std::runtime_error("Texture " + name_ + ": cannot allocate (" + SDL_GetError() + ")");
         SDL_FillRect(blank, nullptr, 0);
         surface_ = blank;
         pending_.reset();

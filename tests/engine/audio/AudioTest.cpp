@@ -108,7 +108,8 @@ TEST_F(AudioTest, TheDeviceOpensAtTheEndOfTheFirstFrameAndStartsWhatAlreadyPlays
     runtime.RunFrame();
     ASSERT_TRUE(system.deviceAsked());
     ASSERT_TRUE(system.deviceOpen());
-    EXPECT_EQ(eng::mixer::api().Playing(-1), 1) << "the looping sound is on a channel, the stopped one is not";
+    EXPECT_EQ(eng::mixer::api().Playing(-1), 1)
+        << "the looping sound is on a channel, the stopped one is not";
     AudioSource* later = Source(Clip(0.5, "later"));
     later->Play();
     EXPECT_EQ(eng::mixer::api().Playing(-1), 2) << "once the device is open a sound starts at once";

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
 #include "engine/audio/internal/Mixer.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -17,8 +17,7 @@ namespace {
 
 struct State {
     int users = 0;
-    bool open = false;
-    // Open with no users: the last user left and the device was kept for the next one.
+    bool open = false;  // also with no users: kept for the next one (Release)
     bool failureLogged = false;
     // The audio subsystem came up but no device opened on it. Probed once: the subsystem
     // stays up for the rest of the process, because shutting it down joins SDL's hot-plug

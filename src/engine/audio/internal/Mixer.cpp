@@ -22,11 +22,9 @@ State& S() {
 #if defined(__EMSCRIPTEN__)
 
 bool Bind(Api& a, std::string&) {
-    a = Api{&Mix_OpenAudio,    &Mix_CloseAudio, &Mix_AllocateChannels,
-            &Mix_MasterVolume, &Mix_Volume,     &Mix_LoadWAV_RW,
-            &Mix_FreeChunk,    &Mix_PlayChannelTimed, &Mix_HaltChannel,
-            &Mix_Pause,        &Mix_Resume,     &Mix_Playing,
-            &Mix_GetChunk};
+    a = Api{&Mix_OpenAudio,  &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_MasterVolume, &Mix_Volume,
+            &Mix_LoadWAV_RW, &Mix_FreeChunk,  &Mix_PlayChannelTimed, &Mix_HaltChannel,  &Mix_Pause,
+            &Mix_Resume,     &Mix_Playing,    &Mix_GetChunk};
     return true;
 }
 
@@ -45,12 +43,14 @@ bool Bind(Api& a, std::string& why) {
     return library && L::Bind(library, "Mix_OpenAudio", a.OpenAudio, why) &&
            L::Bind(library, "Mix_CloseAudio", a.CloseAudio, why) &&
            L::Bind(library, "Mix_AllocateChannels", a.AllocateChannels, why) &&
-           L::Bind(library, "Mix_MasterVolume", a.MasterVolume, why) && L::Bind(library, "Mix_Volume", a.Volume, why) &&
+           L::Bind(library, "Mix_MasterVolume", a.MasterVolume, why) &&
+           L::Bind(library, "Mix_Volume", a.Volume, why) &&
            L::Bind(library, "Mix_LoadWAV_RW", a.LoadWAV_RW, why) &&
            L::Bind(library, "Mix_FreeChunk", a.FreeChunk, why) &&
            L::Bind(library, "Mix_PlayChannelTimed", a.PlayChannelTimed, why) &&
-           L::Bind(library, "Mix_HaltChannel", a.HaltChannel, why) && L::Bind(library, "Mix_Pause", a.Pause, why) &&
-           L::Bind(library, "Mix_Resume", a.Resume, why) && L::Bind(library, "Mix_Playing", a.Playing, why) &&
+           L::Bind(library, "Mix_HaltChannel", a.HaltChannel, why) &&
+           L::Bind(library, "Mix_Pause", a.Pause, why) && L::Bind(library, "Mix_Resume", a.Resume, why) &&
+           L::Bind(library, "Mix_Playing", a.Playing, why) &&
            L::Bind(library, "Mix_GetChunk", a.GetChunk, why);
 }
 

@@ -49,8 +49,10 @@ bool Bind(Api& a, std::string& why) {
     void* library = LateLibrary::Open({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, why);
 #endif
     using L = LateLibrary;
-    return library && L::Bind(library, "TTF_Init", a.Init, why) && L::Bind(library, "TTF_WasInit", a.WasInit, why) &&
-           L::Bind(library, "TTF_OpenFont", a.OpenFont, why) && L::Bind(library, "TTF_CloseFont", a.CloseFont, why) &&
+    return library && L::Bind(library, "TTF_Init", a.Init, why) &&
+           L::Bind(library, "TTF_WasInit", a.WasInit, why) &&
+           L::Bind(library, "TTF_OpenFont", a.OpenFont, why) &&
+           L::Bind(library, "TTF_CloseFont", a.CloseFont, why) &&
            L::Bind(library, "TTF_SetFontHinting", a.SetFontHinting, why) &&
            L::Bind(library, "TTF_FontHeight", a.FontHeight, why) &&
            L::Bind(library, "TTF_FontLineSkip", a.FontLineSkip, why) &&
