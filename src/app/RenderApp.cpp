@@ -201,10 +201,6 @@ void FirstFrame::MarkPresented() {
     t.presented = true;
 }
 
-bool FirstFrame::presented() {
-    return Times().presented;
-}
-
 void FirstFrame::Report() {
     const FirstFrameTimes& t = Times();
     if (!t.presented) {

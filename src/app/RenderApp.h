@@ -32,7 +32,6 @@ class FirstFrame {
     static void MarkMainStarted();
     // The first call counts; later frames change nothing.
     static void MarkPresented();
-    static bool presented();
     // With --report-first-frame, one line to standard error:
     //   "icefall: first frame presented 21.503 ms after main started (steady clock: main
     //   123456789 ns, first frame 145000000 ns)"
