@@ -1,8 +1,10 @@
 #include "app/RenderApp.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -39,19 +41,44 @@ bool ParseSize(std::string_view text, int& w, int& h) {
            ParsePositive(text.substr(x + 1), h) && w <= 8192 && h <= 8192;
 }
 
-// A headless renderer that draws only the frame a screenshot is due on. The software
-// renderer and its target are made when that frame comes (never, without a screenshot):
-// until then only the screen's size is set.
-class ScreenshotOnlyRenderer : public eng::ISubsystem {
+struct FirstFrameTimes {
+    std::chrono::steady_clock::time_point main = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point frame{};
+    bool presented = false;
+};
+
+FirstFrameTimes& Times() {
+    static FirstFrameTimes times;
+    return times;
+}
+
+long long Nanoseconds(std::chrono::steady_clock::time_point t) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+}
+
+// The headless renderer: SDL's software renderer on an in-memory target. It draws the frames
+// the run asks for (every frame with --draw-every-frame; otherwise only the screenshot's, and
+// nothing without a screenshot) and writes the screenshot. Without --draw-every-frame the
+// renderer and its target are made when the screenshot's frame comes: until then only the
+// screen's size is set.
+class HeadlessRenderer : public eng::ISubsystem {
   public:
-    ScreenshotOnlyRenderer(const RenderOptions& options, std::int64_t frame)
-        : width_(options.width), height_(options.height), file_(options.screenshot), frame_(frame) {
+    HeadlessRenderer(const RenderOptions& options, std::int64_t frame)
+        : width_(options.width),
+          height_(options.height),
+          file_(options.screenshot),
+          frame_(frame),
+          everyFrame_(options.drawEveryFrame) {
         eng::Screen::SetSize(width_, height_);
+        if (everyFrame_) renderer_ = eng::RenderSystem::CreateHeadless(width_, height_);
     }
 
     void Render() override {
-        if (!file_ || eng::Time::frameCount() < frame_ || (renderer_ && renderer_->screenshotTaken())) return;
-        // A screenshot that failed is logged (by the renderer, or here) and not tried again.
+        const std::int64_t now = eng::Time::frameCount();
+        const bool shotDue = file_ && !taken_ && now >= frame_;
+        if (!everyFrame_ && !shotDue) return;
+        // A screenshot that failed is logged (here, or by the renderer) and not tried again.
         if (!renderer_) {
             try {
                 renderer_ = eng::RenderSystem::CreateHeadless(width_, height_);
@@ -60,19 +87,42 @@ class ScreenshotOnlyRenderer : public eng::ISubsystem {
                 file_.reset();
                 return;
             }
-            renderer_->ScreenshotAtFrame(*file_, frame_);
         }
-        renderer_->Render();
-        if (!renderer_->screenshotTaken()) file_.reset();
+        renderer_->DrawFrame();
+        if (!shotDue) {
+            FirstFrame::MarkPresented();
+            return;
+        }
+        SDL_Surface* pixels = nullptr;
+        try {
+            pixels = renderer_->ReadPixels();
+        } catch (const std::exception& e) {
+            eng::Log::Error(e.what());
+            file_.reset();
+            return;
+        }
+        // The frame is on hand: encoding the PNG is the screenshot's cost, not the frame's.
+        FirstFrame::MarkPresented();
+        const int rc = IMG_SavePNG(pixels, file_->c_str());
+        SDL_FreeSurface(pixels);
+        if (rc != 0) {
+            eng::Log::Error("Cannot write screenshot " + *file_ + ": " + IMG_GetError());
+            file_.reset();
+            return;
+        }
+        taken_ = true;
+        eng::Log::Debug("Screenshot of frame " + std::to_string(now) + " written to " + *file_);
     }
 
-    bool screenshotTaken() const { return renderer_ && renderer_->screenshotTaken(); }
+    bool screenshotTaken() const { return taken_; }
 
   private:
     int width_;
     int height_;
     std::optional<std::string> file_;
     std::int64_t frame_;
+    bool everyFrame_;
+    bool taken_ = false;
     std::unique_ptr<eng::RenderSystem> renderer_;
 };
 
@@ -83,13 +133,19 @@ const char* RenderOptionsHelp() {
            "  --at-frame N      the frame the screenshot shows (a window then closes)\n"
            "  --size WxH        headless picture size in pixels (default 1280x720)\n"
            "  --draw-every-frame  headless: draw every frame (by default only the screenshot's\n"
-           "                    frame is drawn, and nothing without --screenshot)\n";
+           "                    frame is drawn, and nothing without --screenshot)\n"
+           "  --report-first-frame  print to standard error when the first frame was presented\n"
+           "                    (headless: drawn and read back, before the PNG is written)\n";
 }
 
 int ParseRenderOption(int argc, char** argv, int& i, RenderOptions& out) {
     const std::string_view arg = argv[i];
     if (arg == "--draw-every-frame") {
         out.drawEveryFrame = true;
+        return 1;
+    }
+    if (arg == "--report-first-frame") {
+        out.reportFirstFrame = true;
         return 1;
     }
     if (arg != "--screenshot" && arg != "--at-frame" && arg != "--size") return 0;
@@ -121,23 +177,41 @@ int FramesNeeded(int frames, const RenderOptions& options) {
 
 void AttachHeadlessRenderer(eng::Runtime& runtime, const RenderOptions& options, int frames) {
     // Without --at-frame the picture is of the last frame.
-    const int frame = options.atFrame.value_or(frames);
-    if (!options.drawEveryFrame) {
-        runtime.AddSubsystem(std::make_unique<ScreenshotOnlyRenderer>(options, frame));
-        return;
-    }
-    auto& renderer = runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(options.width, options.height));
-    if (options.screenshot) renderer.ScreenshotAtFrame(*options.screenshot, frame);
+    runtime.AddSubsystem(std::make_unique<HeadlessRenderer>(options, options.atFrame.value_or(frames)));
 }
 
 bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options) {
     if (!options.screenshot) return true;
     const auto* renderer = runtime.GetSubsystem<eng::RenderSystem>();
     if (renderer && renderer->screenshotTaken()) return true;
-    const auto* screenshotOnly = runtime.GetSubsystem<ScreenshotOnlyRenderer>();
-    if (screenshotOnly && screenshotOnly->screenshotTaken()) return true;
+    const auto* headless = runtime.GetSubsystem<HeadlessRenderer>();
+    if (headless && headless->screenshotTaken()) return true;
     std::fprintf(stderr, "icefall: the screenshot %s was not written\n", options.screenshot->c_str());
     return false;
+}
+
+void FirstFrame::MarkMainStarted() {
+    Times().main = std::chrono::steady_clock::now();
+}
+
+void FirstFrame::MarkPresented() {
+    FirstFrameTimes& t = Times();
+    if (t.presented) return;
+    t.frame = std::chrono::steady_clock::now();
+    t.presented = true;
+}
+
+void FirstFrame::Report() {
+    const FirstFrameTimes& t = Times();
+    if (!t.presented) {
+        std::fprintf(stderr, "icefall: no frame was presented\n");
+        return;
+    }
+    std::fprintf(stderr,
+                 "icefall: first frame presented %.3f ms after main started (steady clock: main %lld ns, "
+                 "first frame %lld ns)\n",
+                 std::chrono::duration<double, std::milli>(t.frame - t.main).count(), Nanoseconds(t.main),
+                 Nanoseconds(t.frame));
 }
 
 std::string FirstScene() {
@@ -188,6 +262,7 @@ int RunWindow(const std::string& scene, const RenderOptions& options, const std:
             }
             if (eng::Application::isQuitRequested()) break;
             runtime.RunFrame();
+            FirstFrame::MarkPresented();
             if (options.screenshot && renderer.screenshotTaken()) break;
             const Uint64 spent = SDL_GetPerformanceCounter() - started;
             if (spent < frameTicks) {

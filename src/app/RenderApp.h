@@ -18,6 +18,25 @@ struct RenderOptions {
     // Headless runs draw only the screenshot's frame (nothing without a screenshot) unless
     // this is set: drawing is most of a headless frame's cost.
     bool drawEveryFrame = false;
+    // Print to standard error when the first frame was presented (--report-first-frame).
+    bool reportFirstFrame = false;
+};
+
+// When the run's first frame was presented, on the steady clock (CLOCK_MONOTONIC on Linux,
+// the clock another process on the machine reads too). Headless, a frame is presented once
+// it is drawn into the target and its pixels are read back for the screenshot (writing the
+// PNG comes after); in a window, when the frame that presented it ends.
+class FirstFrame {
+  public:
+    // Called as main() starts.
+    static void MarkMainStarted();
+    // The first call counts; later frames change nothing.
+    static void MarkPresented();
+    // With --report-first-frame, one line to standard error:
+    //   "icefall: first frame presented 21.503 ms after main started (steady clock: main
+    //   123456789 ns, first frame 145000000 ns)"
+    // or "icefall: no frame was presented" for a headless run that drew nothing.
+    static void Report();
 };
 
 // Reads argv[i] (and its value) when it is a drawing option: 1 when taken, 0 when not

@@ -97,6 +97,7 @@ int RunHeadless(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::FirstFrame::MarkMainStarted();
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -144,8 +145,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.headless) return RunHeadless(options);
-    if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
-    return app::RunWindow(options.scene.empty() ? app::FirstScene() : options.scene, options.render,
-                          options.replay);
+    int status = 0;
+    if (options.headless) {
+        status = RunHeadless(options);
+    } else {
+        if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
+        status = app::RunWindow(options.scene.empty() ? app::FirstScene() : options.scene, options.render,
+                                options.replay);
+    }
+    if (options.render.reportFirstFrame) app::FirstFrame::Report();
+    return status;
 }

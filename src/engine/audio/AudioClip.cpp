@@ -10,7 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/internal/AudioDevice.h"
+#include "engine/audio/internal/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -260,17 +262,21 @@ AudioClip::~AudioClip() {
 }
 
 Mix_Chunk* AudioClip::Chunk() {
-    if (chunk_ || chunkFailed_ || !AudioDevice::IsOpen()) return chunk_;
+    if (chunk_ || chunkFailed_) return chunk_;
+    // Samples are asked for to be played: the running game's device opens now if it has not.
+    if (AudioSystem* system = AudioSystem::TryCurrent(); system && !system->deviceAsked())
+        system->OpenDevice();
+    if (!AudioDevice::InUse()) return chunk_;
     std::string why;
     try {
         if (wav_) {
             const std::vector<unsigned char> bytes = CanonicalWav(file_);
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            chunk_ = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
+            chunk_ = rw ? mixer::api().LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
         } else {
-            chunk_ = Mix_LoadWAV(file_.string().c_str());
+            chunk_ = mixer::api().LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), /*freesrc=*/1);
         }
-        if (!chunk_) why = Mix_GetError();
+        if (!chunk_) why = SDL_GetError();
     } catch (const std::exception& e) {
         why = e.what();  // the file changed since it was first read
     }
@@ -287,7 +293,7 @@ Mix_Chunk* AudioClip::Chunk() {
 void AudioClip::ReleaseChunk() {
     if (!chunk_) return;
     AudioDevice::Untrack(*this);
-    if (AudioDevice::IsOpen()) Mix_FreeChunk(chunk_);  // halts the channels that play it
+    if (AudioDevice::IsOpen()) mixer::api().FreeChunk(chunk_);  // halts the channels that play it
     chunk_ = nullptr;
 }
 

@@ -53,8 +53,9 @@ class AudioClip {
     int frequency() const { return frequency_; }   // Hz
     int channels() const { return channels_; }
 
-    // The decoded samples for the open device, or null (no device, or undecodable: logged
-    // once). Owned by the clip; dropped when the device closes.
+    // The decoded samples for the open device (the current runtime's device is opened first
+    // when it has not been asked for yet), or null (no device, or undecodable: logged once).
+    // Owned by the clip; dropped when the last user releases the device.
     Mix_Chunk* Chunk();
     void ReleaseChunk();
 

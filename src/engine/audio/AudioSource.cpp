@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/Mixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -54,10 +55,16 @@ void AudioSource::Play() {
     elapsed_ = 0.0;
     length_ = clip->length();
     system.StartTracking(*this);
-    if (!system.deviceOpen()) return;
+    // Before the device has been asked for, the sound starts when it opens: at the end of
+    // this frame at the latest, a frame's time behind the clock at most.
+    if (system.deviceAsked()) StartChannel(system);
+}
+
+void AudioSource::StartChannel(AudioSystem& system) {
+    if (!clip || !system.deviceOpen()) return;
     Mix_Chunk* chunk = clip->Chunk();
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mixer::api().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) {
         // Every channel busy: this one is not heard, but its clock still runs.
         Log::Debug("No free sound channel for " + clip->name());
@@ -65,8 +72,9 @@ void AudioSource::Play() {
     }
     channel_ = channel;
     channelChunk_ = chunk;
-    Mix_Volume(channel_, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (system.paused()) Mix_Pause(channel_);
+    mixer::api().Volume(channel_,
+                        static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (system.paused()) mixer::api().Pause(channel_);
 }
 
 void AudioSource::Stop() {
@@ -81,8 +89,9 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::SetVolume(float v) {
     volume = v;
-    if (channel_ >= 0 && Mix_GetChunk(channel_) == channelChunk_) {
-        Mix_Volume(channel_, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (channel_ >= 0 && mixer::api().GetChunk(channel_) == channelChunk_) {
+        mixer::api().Volume(channel_,
+                            static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
 }
 
@@ -105,9 +114,10 @@ void AudioSource::HaltChannel() {
     if (channel_ < 0) return;
     // The channel may have been taken by another source since: halt it only if it still
     // plays our chunk.
-    if (AudioSystem::TryCurrent() && AudioSystem::TryCurrent()->deviceOpen() &&
-        Mix_GetChunk(channel_) == channelChunk_ && Mix_Playing(channel_)) {
-        Mix_HaltChannel(channel_);
+    AudioSystem* system = AudioSystem::TryCurrent();
+    if (system && system->deviceAsked() && system->deviceOpen() &&
+        mixer::api().GetChunk(channel_) == channelChunk_ && mixer::api().Playing(channel_)) {
+        mixer::api().HaltChannel(channel_);
     }
     channel_ = -1;
     channelChunk_ = nullptr;

@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class AudioSystem;
+
 // Plays one clip at a time. "Is playing" follows the engine's clock, not the sound card: a
 // 0.5 s clip plays for 0.5 s of frame time with or without a device. Sound is not slowed
 // by timeScale (like any real sound); the listener's pause holds it.
@@ -36,6 +38,8 @@ class AudioSource : public Behaviour {
     friend class AudioSystem;
     // Frame time passed; false once a non-looping clip has run out.
     bool Advance(double seconds);
+    // Puts the clip on a mixer channel (nothing without a device).
+    void StartChannel(AudioSystem& system);
     void HaltChannel();
 
     bool playing_ = false;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/internal/AudioDevice.h"
+#include "engine/audio/internal/Mixer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -16,12 +17,29 @@ namespace eng {
 
 AudioSystem::AudioSystem() {
     EnsureAudioTypes();
-    deviceOpen_ = AudioDevice::Acquire();
-    if (deviceOpen_) Mix_MasterVolume(MIX_MAX_VOLUME);
 }
 
 AudioSystem::~AudioSystem() {
-    AudioDevice::Release();
+    if (deviceAsked_) AudioDevice::Release();
+}
+
+bool AudioSystem::OpenDevice() {
+    if (deviceAsked_) return deviceOpen_;
+    deviceAsked_ = true;
+    deviceOpen_ = AudioDevice::Acquire();
+    if (!deviceOpen_) return false;
+    mixer::api().MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    if (paused_) mixer::api().Pause(-1);
+    // Sounds played before the device was asked for start now, from their beginning.
+    for (Ref<AudioSource>& ref : playing_) {
+        AudioSource* source = ref.get();
+        if (source && source->isPlaying() && source->channel_ < 0) source->StartChannel(*this);
+    }
+    return true;
+}
+
+void AudioSystem::EndOfFrame() {
+    if (!deviceAsked_) OpenDevice();
 }
 
 AudioSystem& AudioSystem::Of(Runtime& runtime) {
@@ -49,7 +67,7 @@ void AudioSystem::PollEvents() {
 
 void AudioSystem::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    if (deviceOpen_) Mix_MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    if (deviceOpen_) mixer::api().MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::SetPaused(bool paused) {
@@ -57,9 +75,9 @@ void AudioSystem::SetPaused(bool paused) {
     paused_ = paused;
     if (!deviceOpen_) return;
     if (paused) {
-        Mix_Pause(-1);
+        mixer::api().Pause(-1);
     } else {
-        Mix_Resume(-1);
+        mixer::api().Resume(-1);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/TtfLibrary.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -35,15 +36,15 @@ std::int64_t CurrentFrame() {
 
 Font::Font(std::string name, int pixelSize, _TTF_Font* font)
     : name_(std::move(name)), pixelSize_(pixelSize), font_(font) {
-    height_ = TTF_FontHeight(font_);
-    lineSkip_ = TTF_FontLineSkip(font_);
-    ascent_ = TTF_FontAscent(font_);
+    height_ = ttf::api().FontHeight(font_);
+    lineSkip_ = ttf::api().FontLineSkip(font_);
+    ascent_ = ttf::api().FontAscent(font_);
     // About a hundred glyphs a page at any size.
     atlasSize_ = pixelSize <= 24 ? 256 : pixelSize <= 64 ? 512 : MAX_ATLAS_SIZE;
 }
 
 Font::~Font() {
-    if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
+    if (font_ && ttf::loaded() && ttf::api().WasInit()) ttf::api().CloseFont(font_);
 }
 
 Font& Font::Get(std::string_view name, int pixelSize) {
@@ -65,12 +66,13 @@ Font& Font::Get(std::string_view name, int pixelSize) {
                                      " (scripts/install-deps) and build again so the build copies it there",
                                  "fonts/" + std::string(name) + ".ttf");
     }
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    TTF_Font* ttf = TTF_OpenFont(file->string().c_str(), pixelSize);
-    if (!ttf) throw std::runtime_error("Cannot open font " + file->string() + ": " + TTF_GetError());
-    TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
-    auto font = std::unique_ptr<Font>(new Font(std::string(name), pixelSize, ttf));
+    if (std::string why; !ttf::Load(why)) throw std::runtime_error("SDL_ttf: " + why);
+    if (!ttf::api().WasInit() && ttf::api().Init() != 0)
+        throw std::runtime_error(std::string("SDL_ttf: ") + SDL_GetError());
+    TTF_Font* opened = ttf::api().OpenFont(file->string().c_str(), pixelSize);
+    if (!opened) throw std::runtime_error("Cannot open font " + file->string() + ": " + SDL_GetError());
+    ttf::api().SetFontHinting(opened, TTF_HINTING_LIGHT);
+    auto font = std::unique_ptr<Font>(new Font(std::string(name), pixelSize, opened));
     Font& ref = *font;
     ref.lastUsed_ = CurrentFrame();
     Cache().emplace(std::move(key), std::move(font));
@@ -102,11 +104,12 @@ void Font::ClearCache() {
 }
 
 bool Font::HasGlyph(char32_t ch) const {
-    return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(ch)) != 0;
+    return ttf::api().GlyphIsProvided32(font_, static_cast<Uint32>(ch)) != 0;
 }
 
 int Font::Kerning(char32_t previous, char32_t ch) const {
-    return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(ch));
+    return ttf::api().GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous),
+                                                 static_cast<Uint32>(ch));
 }
 
 bool Font::Pack(int w, int h, SDL_Rect& out) {
@@ -135,9 +138,10 @@ const Font::Glyph* Font::GetGlyph(char32_t ch) {
     if (!HasGlyph(ch)) return nullptr;
     Glyph glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(font_, static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &advance);
+    ttf::api().GlyphMetrics32(font_, static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &advance);
     glyph.advance = advance;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(ch), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        ttf::api().RenderGlyph32_Blended(font_, static_cast<Uint32>(ch), SDL_Color{255, 255, 255, 255});
     if (s && s->w > 0 && s->h > 0 && maxx > minx) {
         SDL_Rect at;
         if (Pack(s->w, s->h, at)) {

@@ -26,7 +26,7 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, int svgHeight, Rea
     auto file = Resources::Find(path);
     if (!file) ctx.Fail("texture not found: " + ClipText(path));
     try {
-        auto texture = Texture::Load(*file, svgHeight);
+        auto texture = Texture::LoadDeferred(*file, svgHeight);
         TextureCache().emplace(key, texture);
         return texture;
     } catch (const std::exception& e) {

@@ -32,7 +32,10 @@ class Material {
     //    "mainTextureScale": [1, 1], "mainTextureOffset": [0, 0]}
     // Loaded once per path and shared. AssetNotFoundError when missing; a malformed file
     // throws SceneLoadError naming the file and the field. The texture scale lies within
-    // SCALE_RANGE, the offset within WORLD_RANGE, colour channels are finite.
+    // SCALE_RANGE, the offset within WORLD_RANGE, colour channels are finite. The texture
+    // file is found and checked here (a missing or malformed image fails the load, naming
+    // the field); its pixels are decoded when something first draws with it
+    // (Texture::LoadDeferred).
     static std::shared_ptr<Material> Load(std::string_view assetPath);
     static void ClearCache();
 

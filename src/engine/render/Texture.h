@@ -24,6 +24,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // the file changes on disk), and shared: write into such a texture only through a copy.
     // std::runtime_error naming the file when unreadable.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file, int svgHeight = 0);
+    // As Load (and sharing its cache), but the pixels are decoded when first asked for
+    // (surface(), width(), height(): the first frame that draws with it), so a texture nothing
+    // draws costs no decoding. The file is checked now: std::runtime_error naming it when it
+    // is not a PNG with a size in range or not a drawing SvgImage reads. Pixels that still
+    // cannot be decoded later are logged as an error naming the file, and the texture is
+    // transparent (at the PNG header's size).
+    static std::shared_ptr<Texture> LoadDeferred(const std::filesystem::path& file, int svgHeight = 0);
     static void ClearCache();
     // A PNG's size in pixels from its header, without decoding it. std::runtime_error naming
     // the file when it is not a PNG or its size is outside 1..MAX_PNG_SIDE.
@@ -40,13 +47,22 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // Unique for the run; never reused.
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
-    SDL_Surface* surface() const { return surface_; }
+    SDL_Surface* surface() const;
+    // False while a deferred texture's pixels wait to be decoded.
+    bool decoded() const { return pending_ == nullptr; }
     // Call after writing into surface().
     void MarkChanged() { ++version_; }
 
   private:
+    struct Pending;
     Texture(SDL_Surface* surface, std::string name);
-    SDL_Surface* surface_;
+    Texture(std::unique_ptr<Pending> pending, std::string name);
+    // Decodes a deferred texture's pixels; std::runtime_error when they cannot be.
+    void DecodeNow() const;
+    // DecodeNow, with a failure logged and replaced by transparent pixels.
+    void DecodeOrBlank() const;
+    mutable SDL_Surface* surface_;
+    mutable std::unique_ptr<Pending> pending_;
     std::string name_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;

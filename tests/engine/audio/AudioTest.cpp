@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioDevice.h"
+#include "engine/audio/internal/Mixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadContext.h"
@@ -87,6 +90,29 @@ TEST_F(AudioTest, AHalfSecondClipPlaysForHalfASecondOfFrameTime) {
     EXPECT_DOUBLE_EQ(source->time(), 0.375);
     runtime.RunFrame();
     EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(log.Count(eng::LogSeverity::Warning), 0);
+}
+
+// The first frame does not wait for the sound system: the device is asked for at its end,
+// and what was played before (a level's sounds start as it loads) starts on it then.
+TEST_F(AudioTest, TheDeviceOpensAtTheEndOfTheFirstFrameAndStartsWhatAlreadyPlays) {
+    eng::AudioSystem& system = eng::AudioSystem::Current();
+    AudioSource* looping = Source(Clip(0.5, "loop"));
+    looping->loop = true;
+    looping->Play();
+    AudioSource* stopped = Source(Clip(0.5, "stopped"));
+    stopped->Play();
+    stopped->Stop();
+    EXPECT_FALSE(system.deviceAsked());
+    EXPECT_TRUE(looping->isPlaying()) << "its clock runs before the device opens";
+    runtime.RunFrame();
+    ASSERT_TRUE(system.deviceAsked());
+    ASSERT_TRUE(system.deviceOpen());
+    EXPECT_EQ(eng::mixer::api().Playing(-1), 1)
+        << "the looping sound is on a channel, the stopped one is not";
+    AudioSource* later = Source(Clip(0.5, "later"));
+    later->Play();
+    EXPECT_EQ(eng::mixer::api().Playing(-1), 2) << "once the device is open a sound starts at once";
     EXPECT_EQ(log.Count(eng::LogSeverity::Warning), 0);
 }
 
@@ -278,6 +304,45 @@ TEST(AudioSourceDataTest, LevelDataSetsTheSourceAndABadSoundNamesTheField) {
         EXPECT_NE(e.jsonPath().find("components[0].clip"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("sounds/roar"), std::string::npos) << e.what();
     }
+}
+
+// (After AudioWithoutDeviceTest: the failure it counts is logged once a process.)
+// Closing a device waits out its buffer and the drain after it (~70 ms): the last runtime to
+// leave halts every sound and keeps the device for the next one, unless the environment now
+// asks for another driver.
+TEST(AudioDeviceTest, TheDeviceOutlivesItsRuntimeSilentlyAndAnotherDriverReplacesIt) {
+    eng::Log::SetEcho(false);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    audiotest::WriteFile(dir.path() / "hum.wav", audiotest::WavBytes(2.0));
+    auto clip = AudioClip::FromFile(dir.path() / "hum.wav");
+    {
+        eng::Runtime runtime;
+        auto* source = eng::GameObject::Create("speaker")->AddComponent<AudioSource>();
+        source->clip = clip;
+        ASSERT_TRUE(eng::AudioSystem::Current().deviceOpen());
+        source->Play();
+        EXPECT_EQ(eng::mixer::api().Playing(-1), 1);
+        EXPECT_NE(clip->Chunk(), nullptr);
+    }
+    EXPECT_TRUE(eng::AudioDevice::IsOpen());
+    EXPECT_EQ(eng::mixer::api().Playing(-1), 0) << "nothing plays on the kept device";
+    EXPECT_EQ(clip->Chunk(), nullptr) << "no runtime: the samples were freed and none are decoded";
+    {
+        eng::Runtime runtime;
+        EXPECT_TRUE(eng::AudioSystem::Current().deviceOpen());
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+        EXPECT_NE(clip->Chunk(), nullptr) << "decoded again for the device's new user";
+    }
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        eng::LogCapture log;
+        eng::Runtime runtime;
+        EXPECT_FALSE(eng::AudioSystem::Current().deviceOpen());
+        EXPECT_FALSE(eng::AudioDevice::IsOpen());
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Log::SetEcho(true);
 }
 
 }  // namespace

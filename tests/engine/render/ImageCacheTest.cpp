@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
@@ -31,6 +33,7 @@ class ImageCacheTest : public ::testing::Test {
     ImageCacheTest() { eng::Sprite::ClearCache(); }
     ~ImageCacheTest() override {
         eng::Sprite::ClearCache();
+        eng::Material::ClearCache();
         eng::Texture::ClearCache();
     }
 
@@ -131,6 +134,62 @@ TEST_F(ImageCacheTest, APngWithoutAUsableHeaderIsRefusedAtLoadNamingTheFile) {
             EXPECT_NE(what.find(std::string(c.name) + ".png"), std::string::npos) << what;
             EXPECT_NE(what.find(c.why), std::string::npos) << what;
         }
+    }
+}
+
+// A material's texture costs nothing until something draws with it: the load checks the file,
+// the first use decodes exactly what an eager load decodes, and a body that turns out
+// undecodable is reported once, naming the file, and drawn as nothing.
+TEST_F(ImageCacheTest, AMaterialsTextureIsCheckedAtLoadAndDecodedWhenFirstUsed) {
+    const std::string good = PngBytes(6, 4);
+    assets.Write("sprites/dot.svg", kDot);
+    assets.Write("sprites/red.png", good);
+    assets.Write("sprites/broken.png", good.substr(0, 33) + std::string(64, 'x'));
+    assets.Write("sprites/headless.png", "no header at all, just words");
+    assets.Write("materials/Dot.json", R"({"texture": "sprites/dot.svg", "textureHeight": 32})");
+    assets.Write("materials/Red.json", R"({"texture": "sprites/red.png"})");
+    assets.Write("materials/Broken.json", R"({"texture": "sprites/broken.png"})");
+    assets.Write("materials/Headless.json", R"({"color": "#FFFFFF", "texture": "sprites/headless.png"})");
+
+    for (const char* name : {"materials/Dot", "materials/Red"}) {
+        SCOPED_TRACE(name);
+        const auto material = eng::Material::Load(name);
+        const std::shared_ptr<eng::Texture> texture = material->mainTexture;
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->decoded());
+        SDL_Surface* deferred = texture->surface();
+        ASSERT_NE(deferred, nullptr);
+        EXPECT_TRUE(texture->decoded());
+        // The same file decoded eagerly, with nothing cached, gives the same bytes.
+        const fs::path file = texture->name();
+        eng::Texture::ClearCache();
+        const auto eager = eng::Texture::Load(file, 32);
+        ASSERT_EQ(eager->width(), deferred->w);
+        ASSERT_EQ(eager->height(), deferred->h);
+        for (int y = 0; y < deferred->h; ++y) {
+            const auto* a = static_cast<const Uint8*>(deferred->pixels) + y * deferred->pitch;
+            const auto* b = static_cast<const Uint8*>(eager->surface()->pixels) + y * eager->surface()->pitch;
+            ASSERT_TRUE(std::equal(a, a + deferred->w * 4, b)) << "row " << y;
+        }
+    }
+    EXPECT_EQ(eng::Material::Load("materials/Dot")->mainTexture->width(), 64);
+
+    const auto broken = eng::Material::Load("materials/Broken");
+    eng::LogCapture log;
+    EXPECT_EQ(broken->mainTexture->width(), 6);
+    EXPECT_EQ(broken->mainTexture->height(), 4);
+    EXPECT_EQ(static_cast<const Uint8*>(broken->mainTexture->surface()->pixels)[3], 0);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Error, "broken.png"), 1);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Error), 1) << "reported once";
+
+    try {
+        (void)eng::Material::Load("materials/Headless");
+        ADD_FAILURE() << "a texture that is no PNG was accepted";
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("materials/Headless.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("texture"), std::string::npos) << what;
+        EXPECT_NE(what.find("headless.png: not a PNG"), std::string::npos) << what;
     }
 }
 

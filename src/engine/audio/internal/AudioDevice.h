@@ -12,8 +12,15 @@ class AudioDevice {
     // True when the device is open after the call. The first failure is logged once. When
     // the audio subsystem starts but no device opens, that answer holds for the process.
     static bool Acquire();
+    // The last user's release halts every channel and frees every clip's samples, and keeps
+    // the device open (silent) for the next Acquire, or for the process's end to close: a
+    // close costs tens of milliseconds. A kept device is closed and opened again when
+    // SDL_AUDIODRIVER no longer names its driver.
     static void Release();
+    // Open, whether or not anyone uses it now.
     static bool IsOpen();
+    // Open and acquired: clips decode samples only for a device in use.
+    static bool InUse();
     // Clips holding decoded samples; freed before the device closes.
     static void Track(AudioClip& clip);
     static void Untrack(AudioClip& clip);
