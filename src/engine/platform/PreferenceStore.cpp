@@ -1,7 +1,11 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <ctime>
 #include <fstream>
@@ -13,6 +17,7 @@
 
 #include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PersistentData.h"
 
@@ -23,7 +28,8 @@ namespace {
 using json = nlohmann::json;
 
 // "prefs.json.invalid-20261223-004512", numbered when that name is taken by anything, a
-// dangling link included, so the rename never replaces an entry.
+// dangling link included, so the rename never replaces an entry. Empty when no free name can
+// be told (the folder cannot be looked into).
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -32,11 +38,14 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::filesystem::path aside = file.string() + ".invalid-" + stamp;
     const auto taken = [](const std::filesystem::path& p) {
-        std::error_code ec;
-        return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+        struct stat st{};
+        // Anything but "no such entry" counts as taken: the rename must never replace.
+        return FileSystem::Current().Status(p, st, false) == 0 || errno != ENOENT;
     };
-    for (int n = 2; taken(aside); ++n)
+    for (int n = 2; taken(aside); ++n) {
+        if (n > 1000) return {};
         aside = file.string() + ".invalid-" + stamp + "-" + std::to_string(n);
+    }
     return aside;
 }
 
@@ -118,15 +127,17 @@ void PreferenceStore::EnsureLoaded() {
     loaded_ = true;
     values_ = json::object();
     unreadable_.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) {
-        if (ec) unreadable_ = "Cannot look for " + file_.string() + ": " + ec.message();
+    struct stat st{};
+    if (FileSystem::Current().Status(file_, st, true) != 0) {
+        if (errno != ENOENT) {
+            unreadable_ = "Cannot look for " + file_.string() + ": " + std::strerror(errno);
+            Log::Error("The preference store cannot be read, so it will not be saved over: " + unreadable_);
+        }
         return;
     }
-    // Refused before it is read into memory. A folder has no size here and fails below, as
-    // a file that cannot be read.
-    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (!ec && size > MAX_JSON_DOCUMENT_BYTES) {
+    // Refused before it is read into memory. A folder fails below, as a file that cannot be
+    // read.
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > MAX_JSON_DOCUMENT_BYTES) {
         SetAside("larger than " + std::to_string(MAX_JSON_DOCUMENT_BYTES) + " bytes");
         return;
     }
@@ -161,11 +172,10 @@ void PreferenceStore::EnsureLoaded() {
 void PreferenceStore::SetAside(const std::string& reason) {
     const std::string why = Clip(reason);
     const std::filesystem::path aside = AsideName(file_);
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
+    if (aside.empty()) errno = EEXIST;
+    if (aside.empty() || FileSystem::Current().Rename(file_, aside) != 0) {
         unreadable_ = file_.string() + " is not a valid preference store (" + why +
-                      ") and cannot be moved aside (" + ec.message() + ")";
+                      ") and cannot be moved aside (" + std::strerror(errno) + ")";
         Log::Error(unreadable_ + ": it will not be saved over");
         return;
     }
@@ -196,6 +206,41 @@ bool PreferenceStore::HasKey(std::string_view key) {
     return Find(values_, key) != nullptr;
 }
 
+void PreferenceStore::Remember(std::string_view key, const json* value) {
+    if (unreadable_.empty()) return;
+    Change change;
+    change.key = std::string(key);
+    if (value) change.value = *value;
+    pending_.push_back(std::move(change));
+}
+
+bool PreferenceStore::RetryLoad() {
+    EnsureLoaded();
+    if (unreadable_.empty()) return true;
+    json memory = std::move(values_);
+    loaded_ = false;
+    EnsureLoaded();
+    if (!unreadable_.empty()) {
+        values_ = std::move(memory);  // still unreadable: memory stays as it was
+        return false;
+    }
+    for (Change& change : pending_) {
+        if (change.all)
+            values_ = json::object();
+        else if (change.value)
+            values_[change.key] = std::move(*change.value);
+        else if (auto it = values_.find(change.key); it != values_.end())
+            values_.erase(it);
+    }
+    pending_.clear();
+    return true;
+}
+
+const std::string& PreferenceStore::loadError() {
+    EnsureLoaded();
+    return unreadable_;
+}
+
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     EnsureLoaded();
     json v = std::string(value);
@@ -207,12 +252,15 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
         throw std::invalid_argument("Preference \"" + std::string(key) +
                                     "\": text that is not UTF-8 cannot be saved");
     }
+    Remember(key, &v);
     values_[std::string(key)] = std::move(v);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
     EnsureLoaded();
-    values_[std::string(key)] = value;
+    const json v = value;
+    Remember(key, &v);
+    values_[std::string(key)] = v;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
@@ -220,22 +268,30 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
         throw std::invalid_argument("Preference \"" + std::string(key) +
                                     "\": a float must be finite to be saved");
     EnsureLoaded();
-    values_[std::string(key)] = static_cast<double>(value);
+    const json v = static_cast<double>(value);
+    Remember(key, &v);
+    values_[std::string(key)] = v;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     EnsureLoaded();
+    Remember(key, nullptr);
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {
     EnsureLoaded();
+    if (!unreadable_.empty()) {
+        pending_.clear();  // nothing before it matters
+        Change all;
+        all.all = true;
+        pending_.push_back(std::move(all));
+    }
     values_ = json::object();
 }
 
 SaveResult PreferenceStore::Save() {
-    EnsureLoaded();
-    if (!unreadable_.empty()) return {"Not saving over a store that could not be read: " + unreadable_};
+    if (!RetryLoad()) return {"Not saving over a store that could not be read: " + unreadable_};
     json root = json::object();
     root["format"] = FORMAT;
     root["version"] = VERSION;
@@ -249,13 +305,14 @@ SaveResult PreferenceStore::Save() {
     try {
         if (file_.has_parent_path()) Files::CreateDirectories(file_.parent_path());
     } catch (const std::exception& e) {
-        return {e.what()};
+        return {"Cannot save " + file_.string() + ": " + e.what()};
     }
     return {Files::ReplaceAtomically(file_, text)};
 }
 
 void PreferenceStore::Reload() {
     loaded_ = false;
+    pending_.clear();
 }
 
 namespace {

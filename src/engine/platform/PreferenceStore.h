@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +31,9 @@ struct [[nodiscard]] SaveResult {
 // starts empty. The whole file rather than the one bad key: a key dropped on load would be
 // gone from the file at the next save, while the file kept aside holds every byte the player
 // had; it is never overwritten or deleted. A file that cannot be read at all (a folder, no
-// permission) is left alone and saves are refused.
+// permission, an I/O error) is left alone and never saved over: the store starts empty,
+// loadError() says why, and each Save first tries to read the file again; once it can, the
+// changes made meanwhile are applied over what the file holds and saved.
 class PreferenceStore {
   public:
     static constexpr const char* FORMAT = "icefall-preferences";
@@ -55,17 +59,33 @@ class PreferenceStore {
     void DeleteAll();
 
     SaveResult Save();
+    // Why the file could not be read; empty when it was read or is missing (a missing file
+    // or key is an empty store, not an error). Reads the file on first use.
+    const std::string& loadError();
+    // When the file could not be read, tries again (keeping the changes made meanwhile, as
+    // Save does); true when the store now holds what the file holds.
+    bool RetryLoad();
     // Forgets the values in memory; the next use reads the file again.
     void Reload();
 
   private:
+    // A change made while the file could not be read: a key set (value) or deleted (none),
+    // or every key deleted (all).
+    struct Change {
+        std::string key;
+        std::optional<nlohmann::json> value;
+        bool all = false;
+    };
+
     void EnsureLoaded();
     void SetAside(const std::string& why);
+    void Remember(std::string_view key, const nlohmann::json* value);
 
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     bool loaded_ = false;
     std::string unreadable_;  // why the file could not be read; saves are refused
+    std::vector<Change> pending_;  // while unreadable_ is set
 };
 
 // The game's preference store: "prefs.json" in the persistent data folder.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "support/FailingFileSystem.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/PreferenceStore.h"
@@ -207,6 +210,26 @@ TEST_F(PreferenceStoreTest, TheEdgesOfEachKindReadBackExactlyAndAreNotSetAside) 
 }
 
 TEST_F(PreferenceStoreTest, AFailedWriteIsReportedAndTheOldFileStays) {
+    // Through the file-system seam: a full disk mid-write, for every user, root included.
+    {
+        PreferenceStore store(file);
+        store.SetInt("level", 4);
+        ASSERT_TRUE(store.Save().ok());
+    }
+    const std::string old = eng::Files::ReadAllText(file);
+    testsupport::FailingFileSystem fs;
+    fs.Fail(eng::FileStep::Write, ENOSPC);
+    PreferenceStore store(file);
+    store.SetInt("level", 5);
+    const eng::SaveResult result = store.Save();
+    EXPECT_NE(result.error.find("Cannot write"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("prefs.json.tmp"), std::string::npos) << result.error;
+    EXPECT_EQ(eng::Files::ReadAllText(file), old);
+    EXPECT_EQ(PreferenceStore(file).GetInt("level"), 4);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json"}));  // the partial temporary is gone
+}
+
+TEST_F(PreferenceStoreTest, AFileSizeLimitFailsTheWriteAndTheOldFileStays) {
     // A real write failure for every user, root included: a file-size limit in a child
     // process, with SIGXFSZ ignored so that the write returns EFBIG.
     {
