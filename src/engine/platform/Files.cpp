@@ -133,6 +133,13 @@ bool Files::Exists(const std::filesystem::path& file) {
     return FileSystem::Current().Status(file, st, true) == 0;
 }
 
+bool Files::IsPresent(const std::filesystem::path& file) {
+    struct stat st{};
+    if (FileSystem::Current().Status(file, st, true) == 0) return true;
+    if (errno == ENOENT) return false;
+    throw std::runtime_error(Errno("Cannot look for", file));
+}
+
 void Files::CreateDirectories(const std::filesystem::path& folder) {
     FileSystem& fs = FileSystem::Current();
     const auto failed = [&](const std::filesystem::path& at) {

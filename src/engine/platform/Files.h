@@ -22,7 +22,11 @@ class Files {
     // A failed folder flush is reported too, though `file` then already holds `bytes`.
     [[nodiscard]] static std::string ReplaceAtomically(const std::filesystem::path& file,
                                                        std::string_view bytes);
+    // False also when it cannot be told (see IsPresent).
     static bool Exists(const std::filesystem::path& file);
+    // Whether something is at that path; std::runtime_error naming it and the cause when that
+    // cannot be told (access denied on the way, an I/O error), which is not the same as missing.
+    static bool IsPresent(const std::filesystem::path& file);
     // Creates the folder and its missing parents; std::runtime_error on failure.
     static void CreateDirectories(const std::filesystem::path& folder);
 };
