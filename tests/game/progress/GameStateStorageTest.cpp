@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,16 @@ using game::GameStateManager;
 using testsupport::FailingFileSystem;
 
 const int ERRNOS[] = {ENOSPC, EIO, EACCES};
+// How the error names the step that failed.
+const std::map<FileStep, std::string> STEP_WORDS = {
+    {FileStep::CreateTemporary, "Cannot create"},
+    {FileStep::Write, "Cannot write"},
+    {FileStep::Flush, "Cannot flush"},
+    {FileStep::Close, "Cannot close"},
+    {FileStep::Rename, "Cannot replace"},
+    {FileStep::OpenFolder, "cannot flush its folder"},
+    {FileStep::FlushFolder, "cannot flush its folder"},
+};
 const std::string LOST = "Error while loading game persisted state. User data is lost!: ";
 
 fs::path LegacyFixture() {
@@ -86,7 +98,9 @@ TEST_F(GameStateStorageTest, EveryFailedStepOfASaveRaisesKeepsTheOldFileAndTheNe
     manager->GameState().SetLevelCompleted("Probe", true);
     manager->Save();
     const std::vector<FileStep> steps = probe.Steps();
-    ASSERT_GE(steps.size(), 6u);
+    for (const auto& [step, words] : STEP_WORDS)
+        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end())
+            << "a save never reaches " << words;
     int generation = 0;
     for (const FileStep step : steps) {
         for (const int error : ERRNOS) {
@@ -102,6 +116,10 @@ TEST_F(GameStateStorageTest, EveryFailedStepOfASaveRaisesKeepsTheOldFileAndTheNe
                 EXPECT_EQ(e.store(), "fractionsGame_GameState");
                 EXPECT_NE(e.cause().find("prefs.json"), std::string::npos) << e.what();
                 EXPECT_NE(e.cause().find(std::strerror(error)), std::string::npos) << e.what();
+                const auto words = STEP_WORDS.find(step);
+                if (words != STEP_WORDS.end()) {
+                    EXPECT_NE(e.cause().find(words->second), std::string::npos) << e.what();
+                }
             }
             probe.Heal();
             // After a failed folder flush the file already holds the new text; otherwise the old.
@@ -169,6 +187,34 @@ TEST_F(GameStateStorageTest, ASaveThatCannotBeReadIsNeitherUpgradedOverNorWritte
         manager = &Restart(DevicePlatform::Android);
         EXPECT_TRUE(manager->GameState().IsLevelCompleted("FunMammothIntro"));
     }
+}
+
+TEST_F(GameStateStorageTest, WhileTheCopyOfABrokenSaveCannotBeWrittenTheSaveIsNotWrittenOver) {
+    eng::PlayerPrefs::SetString("fractionsGame_GameState",
+                                R"({"version":100,"currentLevel":"Ordering2","allUnbl)");
+    ASSERT_TRUE(eng::PlayerPrefs::Save().ok());
+    const std::string saved = eng::Files::ReadAllText(prefsFile());
+    GameStateManager* manager = nullptr;
+    for (const FileStep step :
+         {FileStep::CreateTemporary, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+        SCOPED_TRACE(eng::NameOf(step));
+        FailingFileSystem fs;
+        fs.Fail(step, ENOSPC, "fractionsGame_GameState.unreadable-");
+        eng::LogCapture log;
+        ASSERT_NO_THROW(manager = &Restart(DevicePlatform::Android));
+        EXPECT_TRUE(log.Contains("could not be kept aside"));
+        EXPECT_THROW(manager->Save(), ContentIOError);
+        EXPECT_THROW(manager->ResetUserData(), ContentIOError);
+        EXPECT_EQ(eng::Files::ReadAllText(prefsFile()), saved);
+        EXPECT_EQ(Names(data_), std::vector<std::string>{"prefs.json"});
+    }
+    // The fault clears: the copy is written, then the save.
+    manager->Save();
+    const std::vector<std::string> names = Names(data_);
+    ASSERT_EQ(names.size(), 2u);
+    const std::string copy = names[0] == "prefs.json" ? names[1] : names[0];
+    EXPECT_EQ(eng::Files::ReadAllText(data_ / copy), R"({"version":100,"currentLevel":"Ordering2","allUnbl)");
+    EXPECT_FALSE(Restart().GameState().FirstLaunch());
 }
 
 }  // namespace
