@@ -66,6 +66,52 @@ void BM_GameStateLoadAndSaveThroughThePreferenceStore(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStateLoadAndSaveThroughThePreferenceStore)->Unit(benchmark::kMicrosecond);
 
+// The two halves on their own: a save of the loaded game, and a start-up load.
+void BM_GameStateSaveThroughThePreferenceStore(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const fs::path folder =
+        fs::temp_directory_path() / ("icefall-progress-save-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    eng::PersistentData::SetPath(folder);
+    eng::PlayerPrefs::Reset();
+    {
+        game::UserPrefsIOFactory factory;
+        game::GameStateManager manager(factory, eng::DevicePlatform::Other, folder / "no-legacy");
+        FillFullGame(manager.GameState());
+        for (auto _ : state)
+            manager.Save();
+    }
+    eng::PlayerPrefs::Reset();
+    eng::PersistentData::SetPath({});
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_GameStateSaveThroughThePreferenceStore)->Unit(benchmark::kMicrosecond);
+
+void BM_GameStateLoadThroughThePreferenceStore(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const fs::path folder =
+        fs::temp_directory_path() / ("icefall-progress-load-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    eng::PersistentData::SetPath(folder);
+    eng::PlayerPrefs::Reset();
+    {
+        game::UserPrefsIOFactory factory;
+        game::GameStateManager manager(factory, eng::DevicePlatform::Other, folder / "no-legacy");
+        FillFullGame(manager.GameState());
+        manager.Save();
+    }
+    for (auto _ : state) {
+        eng::PlayerPrefs::Reset();
+        game::UserPrefsIOFactory factory;
+        game::GameStateManager manager(factory, eng::DevicePlatform::Other, folder / "no-legacy");
+        benchmark::DoNotOptimize(manager.GameState().FirstLaunch());
+    }
+    eng::PlayerPrefs::Reset();
+    eng::PersistentData::SetPath({});
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_GameStateLoadThroughThePreferenceStore)->Unit(benchmark::kMicrosecond);
+
 // The saved text of a full game written and read back, in memory only.
 void BM_GameStateSerializeAndParse(benchmark::State& state) {
     game::GameState full("FunMammothIntro");

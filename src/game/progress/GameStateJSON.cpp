@@ -53,6 +53,59 @@ ordered_json OrNull(const std::optional<std::string>& text) {
     return text ? ordered_json(*text) : ordered_json(nullptr);
 }
 
+// Reads one map text (an object of true/false values) as the parser walks it, keeping the
+// order in which the identifiers were written; the first thing that is not a flag stops it.
+struct FlagReader : nlohmann::json_sax<json> {
+    explicit FlagReader(std::string_view fieldName) : field(fieldName) {}
+
+    bool Refuse(const std::string& what) {
+        if (depth == 0)
+            error = Quoted(field) + " holds no map: " + what;
+        else
+            error = Quoted(field) + ": the flag of " + Quoted(eng::ClipText(key_)) +
+                    " is not true or false: " + what;
+        return false;
+    }
+    bool null() override { return Refuse("null"); }
+    bool boolean(bool value) override {
+        if (depth != 1) return Refuse(value ? "true" : "false");
+        flags.Set(key_, value);
+        return true;
+    }
+    bool number_integer(number_integer_t value) override { return Refuse(std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Refuse(std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& text) override { return Refuse(eng::ClipText(text)); }
+    bool string(string_t& value) override { return Refuse(Quoted(eng::ClipText(value))); }
+    bool binary(binary_t&) override { return Refuse("binary"); }
+    bool start_object(std::size_t) override {
+        if (depth != 0) return Refuse("{...}");
+        depth = 1;
+        return true;
+    }
+    bool key(string_t& value) override {
+        key_ = value;
+        return true;
+    }
+    bool end_object() override {
+        depth = 0;
+        return true;
+    }
+    bool start_array(std::size_t) override { return Refuse("[...]"); }
+    bool end_array() override { return false; }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        error = Quoted(field) + " is not JSON: invalid JSON near byte " + std::to_string(position) + ": " +
+                eng::ClipText(e.what(), 2 * eng::MAX_QUOTED_CHARS);
+        return false;
+    }
+
+    std::string_view field;
+    FlagMap flags;
+    std::string error;
+    int depth = 0;
+    std::string key_;
+};
+
 }  // namespace
 
 std::string GameStateJSON::Serialize() const {
@@ -110,23 +163,11 @@ std::string GameStateJSON::SerializeFlags(const FlagMap& flags) {
 
 FlagMap GameStateJSON::ParseFlags(const std::optional<std::string>& text, std::string_view field) {
     if (!text) throw GameStateFormatError(Quoted(field) + " is missing");
-    eng::JsonParseResult parsed = eng::ParseJsonDocument(*text);
-    if (!parsed.ok()) throw GameStateFormatError(Quoted(field) + " is not JSON: " + parsed.error);
-    if (!parsed.value.is_object())
-        throw GameStateFormatError(Quoted(field) + " holds no map: " + eng::QuoteJson(parsed.value));
-    // nlohmann's plain object sorts its keys; the flags must come back in the order they were
-    // saved, so the text (bounded and valid, as just checked) is read once more keeping order.
-    const ordered_json ordered = ordered_json::parse(*text);
-    FlagMap flags;
-    for (auto it = ordered.begin(); it != ordered.end(); ++it) {
-        const std::string& id = it.key();
-        const ordered_json& v = it.value();
-        if (!v.is_boolean())
-            throw GameStateFormatError(Quoted(field) + ": the flag of " + Quoted(eng::ClipText(id)) +
-                                       " is not true or false: " + eng::QuoteJson(json(v)));
-        flags.Set(id, v.get<bool>());
-    }
-    return flags;
+    FlagReader reader(field);
+    // One pass, no document built: the text lies inside the saved text, already bounded in
+    // size, and the reader stops at the first value that is not a flag, so nothing nests.
+    if (!json::sax_parse(*text, &reader) || !reader.error.empty()) throw GameStateFormatError(reader.error);
+    return std::move(reader.flags);
 }
 
 }  // namespace game
