@@ -51,7 +51,8 @@ class FailingFileSystem : public eng::FileSystem {
         std::vector<eng::FileStep> steps;
         for (const Call& c : calls_) {
             bool seen = false;
-            for (eng::FileStep s : steps) seen = seen || s == c.step;
+            for (eng::FileStep s : steps)
+                seen = seen || s == c.step;
             if (!seen) steps.push_back(c.step);
         }
         return steps;

@@ -51,7 +51,8 @@ int CreateTemporary(FileSystem& fs, const std::filesystem::path& temp) {
 
 // The rename is durable only once the folder is flushed. "" when flushed; EINVAL means the
 // file system cannot flush folders, and the rename is then as durable as it gets there.
-std::string FlushFolder(FileSystem& fs, const std::filesystem::path& folder, const std::filesystem::path& file) {
+std::string FlushFolder(FileSystem& fs, const std::filesystem::path& folder,
+                        const std::filesystem::path& file) {
     const auto failed = [&] {
         return "Replaced " + file.string() + " but cannot flush its folder " + folder.string() + ": " +
                std::strerror(errno) + " (the new content may not survive a power cut)";
@@ -129,12 +130,12 @@ void Files::WriteAllText(const std::filesystem::path& file, std::string_view tex
 }
 
 bool Files::Exists(const std::filesystem::path& file) {
-    struct stat st{};
+    struct stat st {};
     return FileSystem::Current().Status(file, st, true) == 0;
 }
 
 bool Files::IsPresent(const std::filesystem::path& file) {
-    struct stat st{};
+    struct stat st {};
     if (FileSystem::Current().Status(file, st, true) == 0) return true;
     if (errno == ENOENT) return false;
     throw std::runtime_error(Errno("Cannot look for", file));
@@ -152,7 +153,7 @@ void Files::CreateDirectories(const std::filesystem::path& folder) {
     std::filesystem::path p = folder.lexically_normal();
     if (p.filename().empty() && p.has_relative_path()) p = p.parent_path();  // "a/b/" → "a/b"
     while (!p.empty()) {
-        struct stat st{};
+        struct stat st {};
         if (fs.Status(p, st, true) == 0) {
             if (!S_ISDIR(st.st_mode)) {
                 errno = ENOTDIR;
@@ -168,7 +169,7 @@ void Files::CreateDirectories(const std::filesystem::path& folder) {
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (fs.MakeFolder(*it) == 0) continue;
         if (errno == EEXIST) {  // made meanwhile by someone else: fine if it is a folder
-            struct stat st{};
+            struct stat st {};
             if (fs.Status(*it, st, true) == 0 && S_ISDIR(st.st_mode)) continue;
             errno = EEXIST;
         }

@@ -6,7 +6,8 @@
 
 namespace eng {
 
-// File helpers for saved data. Text is UTF-8 without a byte-order mark.
+// File helpers for saved data. Text is UTF-8 without a byte-order mark. Every call to the
+// file system goes through FileSystem::Current(), so tests can fail any step.
 class Files {
   public:
     // The whole file as text; a leading UTF-8 byte-order mark is dropped.

@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
@@ -38,7 +39,7 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::filesystem::path aside = file.string() + ".invalid-" + stamp;
     const auto taken = [](const std::filesystem::path& p) {
-        struct stat st{};
+        struct stat st {};
         // Anything but "no such entry" counts as taken: the rename must never replace.
         return FileSystem::Current().Status(p, st, false) == 0 || errno != ENOENT;
     };
@@ -127,7 +128,7 @@ void PreferenceStore::EnsureLoaded() {
     loaded_ = true;
     values_ = json::object();
     unreadable_.clear();
-    struct stat st{};
+    struct stat st {};
     if (FileSystem::Current().Status(file_, st, true) != 0) {
         if (errno != ENOENT) {
             unreadable_ = "Cannot look for " + file_.string() + ": " + std::strerror(errno);
@@ -208,6 +209,11 @@ bool PreferenceStore::HasKey(std::string_view key) {
 
 void PreferenceStore::Remember(std::string_view key, const json* value) {
     if (unreadable_.empty()) return;
+    // Only the last change of a key matters: a game saving again and again while the file
+    // cannot be read keeps one entry per key, not one per save.
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](const Change& c) { return !c.all && c.key == key; }),
+                   pending_.end());
     Change change;
     change.key = std::string(key);
     if (value) change.value = *value;

@@ -84,7 +84,7 @@ class PreferenceStore {
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     bool loaded_ = false;
-    std::string unreadable_;  // why the file could not be read; saves are refused
+    std::string unreadable_;       // why the file could not be read; saves are refused
     std::vector<Change> pending_;  // while unreadable_ is set
 };
 

@@ -52,12 +52,14 @@ void FileContentIO::Commit() {
         try {
             held = ReadIfPresent(path);
         } catch (const std::exception& e) {
-            throw ContentIOError(path.string(), std::string("the file could not be read, so it is not written over: ") +
-                                                    e.what());
+            throw ContentIOError(
+                path.string(),
+                std::string("the file could not be read, so it is not written over: ") + e.what());
         }
         if (!held.empty())
-            throw ContentIOError(path.string(), "the file could not be read when loaded (" + loadError_ +
-                                                    ") and holds text that was never read; it is not written over");
+            throw ContentIOError(path.string(),
+                                 "the file could not be read when loaded (" + loadError_ +
+                                     ") and holds text that was never read; it is not written over");
         loadError_.clear();
     }
     try {

@@ -22,7 +22,8 @@ FileContentIOFactory* FileContentIOFactory::Instance() {
 
 void FileContentIOFactory::Start() {
     if (instance) {
-        eng::Log::Error("Multiple instances of script FileContentIOFactory in the scene, should be singleton");
+        eng::Log::Error(
+            "Multiple instances of script FileContentIOFactory in the scene, should be singleton");
         return;
     }
     std::filesystem::path root;
@@ -47,8 +48,7 @@ void FileContentIOFactory::OnDestroy() {
 void FileContentIOFactory::RegisterContentIOName(const std::string& name) {
     if (rootFolderPath_.empty())  // its folder is known from Start on; never the working folder
         throw std::logic_error("FileContentIOFactory has not started: cannot register " + name);
-    if (contentIOs_.count(name))
-        throw std::invalid_argument("Content IO is already registered: " + name);
+    if (contentIOs_.count(name)) throw std::invalid_argument("Content IO is already registered: " + name);
     contentIOs_.emplace(name, std::make_unique<FileContentIO>(rootFolderPath_, name));
 }
 

@@ -20,8 +20,7 @@ void UserPrefsIO::Read() {
     } catch (const std::exception& e) {  // no folder to keep the store in
         loadError_ = e.what();
     }
-    if (!loadError_.empty())
-        eng::Log::Error("Content IO \"" + name_ + "\" cannot be read: " + loadError_);
+    if (!loadError_.empty()) eng::Log::Error("Content IO \"" + name_ + "\" cannot be read: " + loadError_);
 }
 
 void UserPrefsIO::Load() {
@@ -44,12 +43,14 @@ void UserPrefsIO::Commit() {
         // The content was made without what the store held. Only when the store can be read
         // now and holds nothing under the name is there nothing to lose by writing.
         if (!store->RetryLoad())
-            throw ContentIOError(name_, "the preference store could not be read, so it is not written over: " +
-                                            store->loadError());
+            throw ContentIOError(
+                name_,
+                "the preference store could not be read, so it is not written over: " + store->loadError());
         if (!store->GetString(name_).empty())
-            throw ContentIOError(name_, "the preference store could not be read when this store was loaded (" +
-                                            loadError_ + ") and holds text under \"" + name_ +
-                                            "\" that was never read; it is not written over");
+            throw ContentIOError(
+                name_, "the preference store could not be read when this store was loaded (" + loadError_ +
+                           ") and holds text under \"" + name_ +
+                           "\" that was never read; it is not written over");
         loadError_.clear();
     }
     try {

@@ -9,8 +9,7 @@ UserPrefsIOFactory::UserPrefsIOFactory() {
 }
 
 void UserPrefsIOFactory::RegisterContentIOName(const std::string& name) {
-    if (contentIOs_.count(name))
-        throw std::invalid_argument("Content IO is already registered: " + name);
+    if (contentIOs_.count(name)) throw std::invalid_argument("Content IO is already registered: " + name);
     contentIOs_.emplace(name, std::make_unique<UserPrefsIO>(name));
 }
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "support/FailingFileSystem.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
+#include "support/FailingFileSystem.h"
 
 namespace {
 
@@ -32,8 +32,10 @@ TEST(FileSystemSeamTest, EachStepOfAnAtomicReplaceThatFailsLeavesTheOldFileAndNo
         bool onTemporary;  // the error names the temporary rather than the file
     };
     const Row rows[] = {
-        {FileStep::CreateTemporary, "Cannot create", true}, {FileStep::Write, "Cannot write", true},
-        {FileStep::Flush, "Cannot flush", true},            {FileStep::Close, "Cannot close", true},
+        {FileStep::CreateTemporary, "Cannot create", true},
+        {FileStep::Write, "Cannot write", true},
+        {FileStep::Flush, "Cannot flush", true},
+        {FileStep::Close, "Cannot close", true},
         {FileStep::Rename, "Cannot replace", false},
     };
     for (const Row& row : rows) {

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "support/FailingFileSystem.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/PreferenceStore.h"
+#include "support/FailingFileSystem.h"
 
 namespace {
 

@@ -254,9 +254,12 @@ TEST_F(ContentIOTest, EveryFailedStepOfAFileCommitRaisesNamingTheFileAndTheOldFi
         const char* says;
     };
     const Row rows[] = {
-        {FileStep::CreateTemporary, "Cannot create"}, {FileStep::Write, "Cannot write"},
-        {FileStep::Flush, "Cannot flush"},            {FileStep::Close, "Cannot close"},
-        {FileStep::Rename, "Cannot replace"},         {FileStep::FlushFolder, "cannot flush its folder"},
+        {FileStep::CreateTemporary, "Cannot create"},
+        {FileStep::Write, "Cannot write"},
+        {FileStep::Flush, "Cannot flush"},
+        {FileStep::Close, "Cannot close"},
+        {FileStep::Rename, "Cannot replace"},
+        {FileStep::FlushFolder, "cannot flush its folder"},
         {FileStep::Status, "Cannot create the folder"},
     };
     FailingFileSystem fs;
