@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -29,9 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* CHILD_ENV = "ICEFALL_GAME_SAVER";
-constexpr const char* REPORT_FD_ENV = "ICEFALL_GAME_SAVER_FD";
 
 std::string LevelName(int generation) {
     return "Level" + std::to_string(generation);
@@ -72,15 +68,6 @@ int GenerationOf(const game::GameState& state) {
     }
 }
 
-// Runs before the test framework when this program is started as the saver.
-const bool kSaver = [] {
-    if (const char* folder = std::getenv(CHILD_ENV)) {
-        const char* fd = std::getenv(REPORT_FD_ENV);
-        SaveForever(folder, fd ? std::atoi(fd) : -1);
-    }
-    return false;
-}();
-
 TEST(GameStateDurabilityTest, AKilledSaveLeavesTheLastSavedOrTheNextGenerationNeverANewGame) {
     const fs::path folder =
         fs::temp_directory_path() / ("icefall-gamestate-kill-" + std::to_string(::getpid()));
@@ -98,11 +85,11 @@ TEST(GameStateDurabilityTest, AKilledSaveLeavesTheLastSavedOrTheNextGenerationNe
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The child starts from the parent's memory: it opens the store afresh, as a new
+            // start of the game would.
             ::close(report[0]);
-            ::setenv(CHILD_ENV, folder.c_str(), 1);
-            ::setenv(REPORT_FD_ENV, std::to_string(report[1]).c_str(), 1);
-            ::execl("/proc/self/exe", "/proc/self/exe", "--gtest_list_tests", static_cast<char*>(nullptr));
-            std::_Exit(4);
+            eng::PlayerPrefs::Reset();
+            SaveForever(folder.c_str(), report[1]);
         }
         ::close(report[1]);
         // Wait (at most 10 s) for the child's first save, then kill it at a random moment.
