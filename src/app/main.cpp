@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/progress/SaveInfo.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ void PrintHelp() {
                 "Usage: icefall [options]\n"
                 "  --help            show this help\n"
                 "  --version         print the version\n"
+                "  --save-info       describe the saved game on this device (changes nothing)\n"
                 "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
                 "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
                 "  --frames N        frames to run in headless mode (default 1)\n"
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
             std::puts("icefall " ICEFALL_VERSION);
             return 0;
         }
+        if (arg == "--save-info") return game::SaveInfo::PrintForThisDevice(std::cout);
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--scene") {
