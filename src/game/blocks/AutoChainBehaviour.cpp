@@ -39,8 +39,12 @@ void AutoChainBehaviour::Start() {
 }
 
 void AutoChainBehaviour::OnDestroy() {
+    // A chain removed on its own (by a level's script) must not leave the object it held
+    // damped for good.
+    const eng::Ref<eng::GameObject> second = secondAnchorObject;
     DetachFromAnchorObjectsBeforeDestruction();
     DestroyChain();
+    RestoreDamping(second.get());
 }
 
 void AutoChainBehaviour::RemoveComponent(eng::Component* c) {
@@ -106,10 +110,12 @@ void AutoChainBehaviour::CacheOriginalDampingValues() {
 }
 
 void AutoChainBehaviour::CacheOriginalDampingValuesForAllAttachedChains() {
-    if (cachedSecondAnchorOriginalDampingValues || !built) return;
+    if (dampingSetUp || !built) return;
     eng::GameObject* second = secondAnchorObject.get();
     eng::Rigidbody2D* body = second ? second->GetComponent<eng::Rigidbody2D>() : nullptr;
     if (!body) return;
+    dampingSetUp = true;
+    // Another chain on the object may have taken the values for this one already.
     CacheOriginalDampingValues();
     // Every other chain on the same object takes the values before this one changes them:
     // through the spies, and also the chains whose spies are not there yet.

@@ -85,6 +85,7 @@ class AutoChainBehaviour : public eng::Behaviour {
     static void ApplyDrag(eng::Rigidbody2D& body, float linear, float angular);
 
     bool built = false;
+    bool dampingSetUp = false;  // the first frame's damping set-up ran
 };
 
 }  // namespace game

@@ -102,7 +102,9 @@ void AutoChainSpringJointBehaviour::Init() {
     const eng::Vector2 p2 = WorldPoint(*second, secondAnchorPos);
     const eng::Vector2 d = p2 - p1;
     const float length = d.magnitude();
-    const double wanted = std::ceil(static_cast<double>(length) * chainLinksPerUnits);
+    // In float, as the designers' numbers are: 10 units at 0.3 a unit is 3 segments, not 4.
+    const float product = length * chainLinksPerUnits;
+    const double wanted = std::ceil(static_cast<double>(product));
     if (!std::isfinite(length) || !eng::PhysicsLimits::InWorld(p1) || !eng::PhysicsLimits::InWorld(p2) ||
         !(chainLinksPerUnits > 0.0f) || !(wanted <= MAX_SEGMENTS)) {
         eng::Log::Error(chainName + ": the anchors are " + std::to_string(length) + " units apart at " +
