@@ -89,6 +89,7 @@ void Joint2D::Sync() {
     const bool toWorld = other == nullptr;
     const bool rewired =
         builtConnected_.get() != other || builtToWorld_ != toWorld || builtCollision_ != enableCollision;
+    keepsBuiltJoint_ = joint_ && !rewired;
     if (const std::string fault = Fault(); !fault.empty()) {
         // Keeps acting as it was, unless it now joins the wrong bodies.
         if (fault != refused_) Log::Error(fault);
@@ -139,21 +140,25 @@ void AnchoredJoint2D::ComputeAnchors(Vector2& self, Vector2& other, Vector2& con
 
 std::string AnchoredJoint2D::Fault() const {
     using namespace physics_internal;
-    const std::string owner = Owner(*this, attached());
+    // Checked before every step: the owner's name is only put together for a refusal.
+    const auto owner = [this] { return Owner(*this, attached()); };
     if (!PhysicsLimits::InWorld(anchor))
-        return RefusalText(owner, "anchor", Text(anchor), NotInWorld(), "the joint stays as it was");
+        return RefusalText(owner(), "anchor", Text(anchor), NotInWorld(), "the joint stays as it was");
     if (!autoConfigureConnectedAnchor && !PhysicsLimits::InWorld(connectedAnchor))
-        return RefusalText(owner, "connectedAnchor", Text(connectedAnchor), NotInWorld(),
+        return RefusalText(owner(), "connectedAnchor", Text(connectedAnchor), NotInWorld(),
                            "the joint stays as it was");
+    // The world points matter when the joint is made: Box2D keeps the anchors in the bodies'
+    // frames after that. Worked out (two transforms a joint) only when it is made again.
+    if (keepsBuiltJoint_ && !AnchorsChanged()) return {};
     Vector2 self;
     Vector2 other;
     Vector2 connected;
     ComputeAnchors(self, other, connected);
     if (!PhysicsLimits::InWorld(self))
-        return RefusalText(owner, "anchor", Text(self) + " in the world", NotInWorld(),
+        return RefusalText(owner(), "anchor", Text(self) + " in the world", NotInWorld(),
                            "the joint stays as it was");
     if (!PhysicsLimits::InWorld(other) || !PhysicsLimits::InWorld(connected))
-        return RefusalText(owner, "connectedAnchor", Text(other) + " in the world", NotInWorld(),
+        return RefusalText(owner(), "connectedAnchor", Text(other) + " in the world", NotInWorld(),
                            "the joint stays as it was");
     return {};
 }
