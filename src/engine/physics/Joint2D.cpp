@@ -100,6 +100,11 @@ void Joint2D::Sync() {
     refused_.clear();
     if (joint_ && (rewired || NeedsRemake())) Release();
     if (!joint_) {
+        // Made against the bodies where their objects stand now: a body whose object was
+        // moved this frame would otherwise be teleported only after the joints are made,
+        // leaving the anchors in the wrong place on it.
+        self->PullTransform();
+        if (other) other->PullTransform();
         b2Body& otherBody = other ? *other->body() : physics_->ground();
         joint_ = Create(physics_->world(), *self->body(), otherBody, toWorld);
         if (!joint_) return;

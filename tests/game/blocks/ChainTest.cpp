@@ -267,9 +267,6 @@ class ChainFromABlockTest : public ChainTest {
     ChainFromABlockTest() {
         top = Ice({0, 3}, 1, 4, eng::RigidbodyType2D::Static);
         crate = Box("Crate", {0.5f, -1.0f}, {1, 1}, eng::RigidbodyType2D::Dynamic);
-        // The block's body follows its new place in the next step; a scene's blocks are
-        // made where they stand.
-        runtime.RunFrame();
         chain = Chain(top, {0.5f, -0.8f}, crate, {0, 0.5f}, 1.0f);
         runtime.RunFrames(120);
     }
