@@ -348,79 +348,88 @@ TEST_F(ChainTest, LosingAnAnchorRemovesTheChainAndGivesTheDampingBack) {
                           {"first deactivated", Loss::DeactivateFirst},
                           {"second deactivated", Loss::DeactivateSecond},
                           {"chain object destroyed", Loss::DestroyChainObject}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameObject* beamA = Box("BeamA", {-3, 4}, {1, 0.5f});
-        GameObject* beamB = Box("BeamB", {3, 4}, {1, 0.5f});
-        GameObject* crate = Box("Crate", {0, -1}, {1, 1}, eng::RigidbodyType2D::Dynamic);
-        Rigidbody2D* body = crate->GetComponent<Rigidbody2D>();
-        body->SetDrag(0.2f);
-        body->SetAngularDrag(0.3f);
-        AutoChainSpringJointBehaviour* held = Chain(beamA, {}, crate, {}, 0.5f);
-        AutoChainSpringJointBehaviour* other = Chain(beamB, {}, crate, {}, 0.5f);
-        eng::Ref<GameObject> heldGo = &held->gameObject();
-        eng::Ref<GameObject> beamARef = beamA;
-        held->secondObjectLinearDrag = 2.0f;
-        held->secondObjectAngularDrag = 3.0f;
-        other->secondObjectLinearDrag = 5.0f;
-        runtime.RunFrames(2);
-        ASSERT_TRUE(held->IsBuilt() && other->IsBuilt());
-        const int links = static_cast<int>(held->chainLinks.size() + other->chainLinks.size());
-        ASSERT_EQ(Count("ChainLink"), links);
-        EXPECT_FLOAT_EQ(body->drag(), 5.0f);
-        EXPECT_FLOAT_EQ(body->angularDrag(), 3.0f);
-        EXPECT_FLOAT_EQ(other->secondObjectOriginalLinearDamping, 0.2f) << "both chains keep the crate's own";
-        EXPECT_FLOAT_EQ(held->secondObjectOriginalLinearDamping, 0.2f);
-
-        const bool crateGoes = c.loss == Loss::DestroySecond || c.loss == Loss::DeactivateSecond;
-        switch (c.loss) {
-            case Loss::DestroyFirst:
-                eng::Object::Destroy(beamA);
-                break;
-            case Loss::DestroySecond:
-                eng::Object::Destroy(crate);
-                break;
-            case Loss::DeactivateFirst:
-                beamA->SetActive(false);
-                break;
-            case Loss::DeactivateSecond:
-                crate->SetActive(false);
-                break;
-            case Loss::DestroyChainObject:
-                eng::Object::Destroy(&held->gameObject());
-                break;
-        }
-        runtime.RunFrames(2);
-        EXPECT_FALSE(heldGo) << "the chain object is gone";
-        if (crateGoes) {
-            EXPECT_EQ(Count("ChainLink"), 0) << "both chains lost the crate";
-            EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
-        } else {
-            EXPECT_EQ(Count("ChainLink"), static_cast<int>(other->chainLinks.size()));
-            EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME),
-                      static_cast<int>(other->chainLinks.size()) + 1);
-            EXPECT_EQ(Springs(beamARef.get()), 0u);
-            EXPECT_EQ(Spies(beamARef.get()), 0u);
-            EXPECT_EQ(Spies(crate), 1u);
-            EXPECT_FLOAT_EQ(body->drag(), 5.0f) << "the other chain still holds the crate";
-            eng::Object::Destroy(beamB);
+    // Joints and lines hidden now and destroyed at the frame's end, or destroyed at once.
+    struct Immediate {
+        explicit Immediate(bool on) { AutoChainSpringJointBehaviour::ENABLE_DESTROY_IMMEDIATE = on; }
+        ~Immediate() { AutoChainSpringJointBehaviour::ENABLE_DESTROY_IMMEDIATE = false; }
+    };
+    for (bool immediate : {false, true}) {
+        const Immediate scope(immediate);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (immediate ? ", destroyed at once" : ""));
+            GameObject* beamA = Box("BeamA", {-3, 4}, {1, 0.5f});
+            GameObject* beamB = Box("BeamB", {3, 4}, {1, 0.5f});
+            GameObject* crate = Box("Crate", {0, -1}, {1, 1}, eng::RigidbodyType2D::Dynamic);
+            Rigidbody2D* body = crate->GetComponent<Rigidbody2D>();
+            body->SetDrag(0.2f);
+            body->SetAngularDrag(0.3f);
+            AutoChainSpringJointBehaviour* held = Chain(beamA, {}, crate, {}, 0.5f);
+            AutoChainSpringJointBehaviour* other = Chain(beamB, {}, crate, {}, 0.5f);
+            eng::Ref<GameObject> heldGo = &held->gameObject();
+            eng::Ref<GameObject> beamARef = beamA;
+            held->secondObjectLinearDrag = 2.0f;
+            held->secondObjectAngularDrag = 3.0f;
+            other->secondObjectLinearDrag = 5.0f;
             runtime.RunFrames(2);
-            EXPECT_EQ(Count("ChainLink"), 0);
-            EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
-            EXPECT_EQ(Spies(crate), 0u);
-            EXPECT_FLOAT_EQ(body->drag(), 0.2f) << "its own damping is back";
-            EXPECT_FLOAT_EQ(body->angularDrag(), 0.3f);
+            ASSERT_TRUE(held->IsBuilt() && other->IsBuilt());
+            const int links = static_cast<int>(held->chainLinks.size() + other->chainLinks.size());
+            ASSERT_EQ(Count("ChainLink"), links);
+            EXPECT_FLOAT_EQ(body->drag(), 5.0f);
+            EXPECT_FLOAT_EQ(body->angularDrag(), 3.0f);
+            EXPECT_FLOAT_EQ(other->secondObjectOriginalLinearDamping, 0.2f)
+                << "both chains keep the crate's own";
+            EXPECT_FLOAT_EQ(held->secondObjectOriginalLinearDamping, 0.2f);
+
+            const bool crateGoes = c.loss == Loss::DestroySecond || c.loss == Loss::DeactivateSecond;
+            switch (c.loss) {
+                case Loss::DestroyFirst:
+                    eng::Object::Destroy(beamA);
+                    break;
+                case Loss::DestroySecond:
+                    eng::Object::Destroy(crate);
+                    break;
+                case Loss::DeactivateFirst:
+                    beamA->SetActive(false);
+                    break;
+                case Loss::DeactivateSecond:
+                    crate->SetActive(false);
+                    break;
+                case Loss::DestroyChainObject:
+                    eng::Object::Destroy(&held->gameObject());
+                    break;
+            }
+            runtime.RunFrames(2);
+            EXPECT_FALSE(heldGo) << "the chain object is gone";
+            if (crateGoes) {
+                EXPECT_EQ(Count("ChainLink"), 0) << "both chains lost the crate";
+                EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
+            } else {
+                EXPECT_EQ(Count("ChainLink"), static_cast<int>(other->chainLinks.size()));
+                EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME),
+                          static_cast<int>(other->chainLinks.size()) + 1);
+                EXPECT_EQ(Springs(beamARef.get()), 0u);
+                EXPECT_EQ(Spies(beamARef.get()), 0u);
+                EXPECT_EQ(Spies(crate), 1u);
+                EXPECT_FLOAT_EQ(body->drag(), 5.0f) << "the other chain still holds the crate";
+                eng::Object::Destroy(beamB);
+                runtime.RunFrames(2);
+                EXPECT_EQ(Count("ChainLink"), 0);
+                EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
+                EXPECT_EQ(Spies(crate), 0u);
+                EXPECT_FLOAT_EQ(body->drag(), 0.2f) << "its own damping is back";
+                EXPECT_FLOAT_EQ(body->angularDrag(), 0.3f);
+            }
+            EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
+            std::vector<eng::Ref<GameObject>> left;
+            for (GameObject* go : GameObject::AllObjects()) {
+                if (go && go->name != "Main Camera" && go->name != "Managers" && !go->transform().parent())
+                    left.emplace_back(go);
+            }
+            for (const eng::Ref<GameObject>& go : left) {
+                if (go) eng::Object::DestroyImmediate(go.get());
+            }
+            runtime.RunFrame();
         }
-        EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
-        std::vector<eng::Ref<GameObject>> left;
-        for (GameObject* go : GameObject::AllObjects()) {
-            if (go && go->name != "Main Camera" && go->name != "Managers" && !go->transform().parent())
-                left.emplace_back(go);
-        }
-        for (const eng::Ref<GameObject>& go : left) {
-            if (go) eng::Object::DestroyImmediate(go.get());
-        }
-        runtime.RunFrame();
     }
 }
 
