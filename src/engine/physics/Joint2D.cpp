@@ -61,7 +61,8 @@ void Joint2D::Sync() {
     if (!physics_ || !isActiveAndEnabled()) return;
     Rigidbody2D* other = connectedBody.get();
     if (other) {
-        seenConnected_ = connectedBody;
+        // Runs before every step: the handle is copied only when the body changed.
+        if (!(seenConnected_ == connectedBody)) seenConnected_ = connectedBody;
         sawConnected_ = true;
     } else if (sawConnected_ && seenConnected_) {
         sawConnected_ = false;  // unset by the game: connected to the world from now on
