@@ -28,6 +28,17 @@ Rigidbody2D* Joint2D::attachedRigidbody() const {
     return gameObject().GetComponent<Rigidbody2D>();
 }
 
+Rigidbody2D* Joint2D::OwnBody() {
+    // Looked up again only when the object's components change: Sync runs before every step.
+    const std::uint32_t version = gameObject().componentsVersion();
+    if (!ownBodyKnown_ || version != ownBodyVersion_) {
+        ownBody_ = attachedRigidbody();
+        ownBodyVersion_ = version;
+        ownBodyKnown_ = true;
+    }
+    return ownBody_.get();
+}
+
 bool Joint2D::connectedBodyDestroyed() const {
     // The handle seen last reads absent only when its target was destroyed; a body the
     // game merely unset is still there.
@@ -72,7 +83,7 @@ void Joint2D::Sync() {
         Release();
         return;
     }
-    Rigidbody2D* self = attachedRigidbody();
+    Rigidbody2D* self = OwnBody();
     if (!self) {
         if (!warnedNoBody_) {
             Log::Warning(TypeNameOf(*this) + " on '" + name() +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -68,6 +69,7 @@ class Joint2D : public Behaviour {
 
   private:
     void Release();
+    Rigidbody2D* OwnBody();
 
     b2Joint* joint_ = nullptr;
     Physics2D* physics_ = nullptr;
@@ -78,7 +80,10 @@ class Joint2D : public Behaviour {
     Ref<Rigidbody2D> seenConnected_;
     bool sawConnected_ = false;
     bool warnedNoBody_ = false;
-    std::string refused_;  // the fault written last, so that it is written once
+    std::string refused_;       // the fault written last, so that it is written once
+    Ref<Rigidbody2D> ownBody_;  // attachedRigidbody() as of ownBodyVersion_
+    std::uint32_t ownBodyVersion_ = 0;
+    bool ownBodyKnown_ = false;
 };
 
 // A joint pinned at `anchor` on its own object (object's local frame) and at
