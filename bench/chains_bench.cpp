@@ -251,7 +251,7 @@ void BM_Chain_Raw_Step(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-// One whole frame of the runtime with the chain hanging: a fixed step, every component's
+// One whole frame of the runtime with the chain swinging: a fixed step, every component's
 // update and the lines following their joints.
 void BM_Chain_OursFullFrame(benchmark::State& state) {
     eng::Log::SetEcho(false);
@@ -262,8 +262,14 @@ void BM_Chain_OursFullFrame(benchmark::State& state) {
         state.SkipWithError("the chain was not built");
         return;
     }
-    for (auto _ : state)
+    // Kept swinging: a sideways push on the box every second, so the frame pays for moving
+    // links and lines rather than for a chain asleep.
+    eng::Rigidbody2D* box = w.box->GetComponent<eng::Rigidbody2D>();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0) box->SetVelocity({frame % 120 == 1 ? 3.0f : -3.0f, 0.0f});
         w.runtime.RunFrame();
+    }
 }
 
 // Building the chain: links from the template, joints, lines and spies.
