@@ -257,6 +257,21 @@ TEST_F(HangingBlockTest, CuttingTheBlockLeavesTheChainOnThePieceWithTheAnchor) {
     // The free piece lost the chain's damping; the held one keeps it.
     EXPECT_FLOAT_EQ(other->GetComponent<Rigidbody2D>()->drag(), 0.0f);
     EXPECT_FLOAT_EQ(held->GetComponent<Rigidbody2D>()->drag(), 4.0f);
+
+    // The held piece cut again, upright and right of the anchor: the chain moves on to the
+    // left piece.
+    eng::Object::Destroy(other);
+    runtime.RunFrames(60);
+    const Vector2 again = Pos(held);
+    Swipe({again.x + 0.6f, again.y + 2.5f}, {again.x + 0.6f, again.y - 1.5f});
+    ASSERT_EQ(Blocks().size(), 2u);
+    GameObject* heldAgain = chain->secondAnchorObject.get();
+    ASSERT_TRUE(heldAgain);
+    EXPECT_NE(heldAgain, held);
+    EXPECT_LT(Pos(heldAgain).x, again.x + 0.6f);
+    EXPECT_EQ(chain->secondObjectChainJoint->connectedBody.get(), heldAgain->GetComponent<Rigidbody2D>());
+    runtime.RunFrames(30);
+    EXPECT_EQ(Spies(heldAgain), 1u);
     EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
 }
 
