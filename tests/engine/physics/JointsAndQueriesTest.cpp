@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <box2d/box2d.h>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -104,6 +106,65 @@ TEST_F(JointsTest, JointWaitsForItsBodiesAndFollowsFieldChanges) {
     spring->SetEnabled(false);
     runtime.RunFrame();
     EXPECT_FALSE(spring->isActing());
+}
+
+// What a body lists as its joints: those on its own object (enabled or not) and those
+// elsewhere that hold it, also disabled or on an inactive object, but not a joint that only
+// shares an object with something connected to it.
+TEST_F(JointsTest, ABodyListsTheJointsOnItsObjectAndThoseConnectedToIt) {
+    GameObject* a = Box("A", {0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject* b = Box("B", {3.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject* c = Box("C", {-3.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject* d = Box("D", {0.0f, 3.0f}, {1.0f, 1.0f});
+    Rigidbody2D* bodyA = a->GetComponent<Rigidbody2D>();
+    Rigidbody2D* bodyB = b->GetComponent<Rigidbody2D>();
+    auto* own = a->AddComponent<eng::SpringJoint2D>();
+    own->connectedBody = bodyB;
+    auto* ownToWorld = a->AddComponent<eng::HingeJoint2D>();
+    ownToWorld->SetEnabled(false);
+    auto* fromC = c->AddComponent<eng::HingeJoint2D>();
+    fromC->connectedBody = bodyA;
+    auto* fromD = d->AddComponent<eng::SpringJoint2D>();
+    fromD->connectedBody = bodyA;
+    d->SetActive(false);
+    auto* cToB = c->AddComponent<eng::SpringJoint2D>();
+    cToB->connectedBody = bodyB;
+    runtime.RunFrame();
+
+    const std::vector<eng::Joint2D*> ofA = bodyA->GetAttachedJoints();
+    const std::vector<eng::Joint2D*> expectA = {own, ownToWorld, fromC, fromD};
+    EXPECT_EQ(ofA, expectA);
+    const std::vector<eng::Joint2D*> ofB = bodyB->GetAttachedJoints();
+    const std::vector<eng::Joint2D*> expectB = {own, cToB};
+    EXPECT_EQ(ofB, expectB);
+
+    eng::Object::DestroyImmediate(fromC);
+    const std::vector<eng::Joint2D*> after = bodyA->GetAttachedJoints();
+    const std::vector<eng::Joint2D*> expectAfter = {own, ownToWorld, fromD};
+    EXPECT_EQ(after, expectAfter) << "a destroyed joint is not listed";
+}
+
+// A joint made in the frame its objects were moved by code holds them where they now stand
+// (the bodies are only teleported at the step).
+TEST_F(JointsTest, AJointMadeRightAfterAMoveAnchorsWhereTheObjectsAreNow) {
+    GameObject* a = Box("A", {0.0f, 0.0f}, {1.0f, 1.0f}, RigidbodyType2D::Static);
+    a->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    GameObject* b = Box("B", {0.0f, -2.0f}, {1.0f, 1.0f});
+    runtime.RunFrame();
+    a->transform().localPosition = {5.0f, 3.0f, 0.0f};
+    b->transform().localPosition = {5.0f, 1.0f, 0.0f};
+    auto* spring = a->AddComponent<eng::SpringJoint2D>();
+    spring->anchor = {0.0f, -0.5f};
+    spring->connectedAnchor = {0.0f, 0.5f};
+    spring->connectedBody = b->GetComponent<Rigidbody2D>();
+    runtime.RunFrame();
+    ASSERT_TRUE(spring->isActing());
+    const b2Vec2 onA = spring->joint()->GetAnchorA();
+    const b2Vec2 onB = spring->joint()->GetAnchorB();
+    EXPECT_NEAR(onA.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(onA.y, 2.5f, 1e-3f);
+    EXPECT_NEAR(onB.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(onB.y, 1.5f, 0.05f) << "the connected anchor is on B, which has just started to fall";
 }
 
 class QueriesTest : public ::testing::Test, public physicstest::PhysicsFixture {};
