@@ -14,6 +14,16 @@ namespace eng {
 
 Joint2D::~Joint2D() = default;
 
+// Beside the joints rather than with the body's stepping code: it only reads the joints.
+std::vector<Joint2D*> Rigidbody2D::GetAttachedJoints() const {
+    std::vector<Joint2D*> found = gameObject().GetComponents<Joint2D>();
+    const GameObject* own = &gameObject();
+    for (Joint2D* joint : GameObject::FindObjectsOfType<Joint2D>(true)) {
+        if (&joint->gameObject() != own && joint->connectedBody.get() == this) found.push_back(joint);
+    }
+    return found;
+}
+
 Rigidbody2D* Joint2D::attachedRigidbody() const {
     return gameObject().GetComponent<Rigidbody2D>();
 }

@@ -12,6 +12,7 @@ class b2Shape;
 
 namespace eng {
 
+class Joint2D;
 class Physics2D;
 
 // A 2D rigid body on its object. The body exists while the object is active; colliders on
@@ -98,6 +99,10 @@ class Rigidbody2D final : public Component {
     bool IsTouching(const Collider2D& collider) const;
     // Enabled colliders currently part of this body.
     std::vector<Collider2D*> GetAttachedColliders() const;
+    // Every joint that ties this body: those on its own object, then those on live objects
+    // elsewhere whose connectedBody is this body, each once, in creation order. Enabled or
+    // not, so that removing them all also removes the ones that would act later.
+    std::vector<Joint2D*> GetAttachedJoints() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -204,9 +204,12 @@ void SliceableBehaviour::PlayIfDefined(SoundFX& sound) {
 void SliceableBehaviour::Split(eng::Vector2 start, eng::Vector2 end) {
     // A second request while the first is prepared would clone the block twice more.
     if (!initialized || preventSlicing || isPreparingToSlice) return;
+    preparedComponents.clear();
     for (IPrepareSliceableComponent* c :
-         gameObject().GetComponentsInChildren<IPrepareSliceableComponent>(false))
+         gameObject().GetComponentsInChildren<IPrepareSliceableComponent>(false)) {
+        preparedComponents.emplace_back(c);
         c->PrepareSlice();
+    }
     isPreparingToSlice = true;
     StartRoutine(SplitDelayed(start, end));
 }
@@ -233,6 +236,7 @@ eng::Routine SliceableBehaviour::SplitDelayed(eng::Vector2 start, eng::Vector2 e
     }
     eng::GameObject* soundObject = nullptr;
     if (!CutInto(left, right, start, end, soundObject)) co_return;
+    preparedComponents.clear();
     NotifyAfterSplit(left, right);
     NotifyAfterSplit(right, left);
     for (eng::GameObject* piece : {left, right}) {
@@ -248,6 +252,13 @@ bool SliceableBehaviour::CutInto(eng::GameObject* left, eng::GameObject* right, 
         Discard(right);
         Discard(soundObject);
         soundObject = nullptr;
+        // The block stays whole: what prepared for the cut puts itself back. A component
+        // destroyed since the preparation reads absent and is skipped.
+        const std::vector<eng::Ref<IPrepareSliceableComponent>> prepared = std::move(preparedComponents);
+        preparedComponents.clear();
+        for (const eng::Ref<IPrepareSliceableComponent>& ref : prepared) {
+            if (IPrepareSliceableComponent* c = ref.get()) c->SliceCancelled();
+        }
     };
     try {
         for (ISliceableComponent* c : gameObject().GetComponentsInChildren<ISliceableComponent>(false))

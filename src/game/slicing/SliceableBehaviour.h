@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Template.h"
 #include "game/common/IChangesGameObjectCenterOffset.h"
+#include "game/common/IPrepareSliceableComponent.h"
 #include "game/common/SerializableLine.h"
 #include "game/input/IBlockSlicingInput.h"
 #include "game/services/SoundFX.h"
@@ -91,6 +92,8 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     double preSlicingLinesSizeRatio = 1.0;
     bool preventSlicing = false;
     bool isPreparingToSlice = false;
+    // The components told PrepareSlice for the cut in preparation, told again if it is refused.
+    std::vector<eng::Ref<IPrepareSliceableComponent>> preparedComponents;
     // A piece's lines are its parent's fitted lines, already in the piece's frame: they are
     // fitted relative to the ratio the piece starts with, not to the source shape.
     bool preSlicingLinesFromParent = false;

@@ -106,6 +106,42 @@ TEST_F(JointsTest, JointWaitsForItsBodiesAndFollowsFieldChanges) {
     EXPECT_FALSE(spring->isActing());
 }
 
+// What a body lists as its joints: those on its own object (enabled or not) and those
+// elsewhere that hold it, also disabled or on an inactive object, but not a joint that only
+// shares an object with something connected to it.
+TEST_F(JointsTest, ABodyListsTheJointsOnItsObjectAndThoseConnectedToIt) {
+    GameObject* a = Box("A", {0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject* b = Box("B", {3.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject* c = Box("C", {-3.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject* d = Box("D", {0.0f, 3.0f}, {1.0f, 1.0f});
+    Rigidbody2D* bodyA = a->GetComponent<Rigidbody2D>();
+    Rigidbody2D* bodyB = b->GetComponent<Rigidbody2D>();
+    auto* own = a->AddComponent<eng::SpringJoint2D>();
+    own->connectedBody = bodyB;
+    auto* ownToWorld = a->AddComponent<eng::HingeJoint2D>();
+    ownToWorld->SetEnabled(false);
+    auto* fromC = c->AddComponent<eng::HingeJoint2D>();
+    fromC->connectedBody = bodyA;
+    auto* fromD = d->AddComponent<eng::SpringJoint2D>();
+    fromD->connectedBody = bodyA;
+    d->SetActive(false);
+    auto* cToB = c->AddComponent<eng::SpringJoint2D>();
+    cToB->connectedBody = bodyB;
+    runtime.RunFrame();
+
+    const std::vector<eng::Joint2D*> ofA = bodyA->GetAttachedJoints();
+    const std::vector<eng::Joint2D*> expectA = {own, ownToWorld, fromC, fromD};
+    EXPECT_EQ(ofA, expectA);
+    const std::vector<eng::Joint2D*> ofB = bodyB->GetAttachedJoints();
+    const std::vector<eng::Joint2D*> expectB = {own, cToB};
+    EXPECT_EQ(ofB, expectB);
+
+    eng::Object::DestroyImmediate(fromC);
+    const std::vector<eng::Joint2D*> after = bodyA->GetAttachedJoints();
+    const std::vector<eng::Joint2D*> expectAfter = {own, ownToWorld, fromD};
+    EXPECT_EQ(after, expectAfter) << "a destroyed joint is not listed";
+}
+
 class QueriesTest : public ::testing::Test, public physicstest::PhysicsFixture {};
 
 TEST_F(QueriesTest, RaycastAllReturnsEveryHitInDistanceOrder) {
