@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/blocks/AutoChainAnchorSpyBehaviour.h"
 #include "game/input/IInputManager.h"
 #include "game/input/InputManager.h"
 #include "game/input/PMMainServices.h"
@@ -21,14 +21,6 @@ ICEFALL_REFLECT(PoppableBehaviour, eng::Behaviour) {
         .Method("BubbleIsPopping", &PoppableBehaviour::BubbleIsPopping)
         .Method("BubbleDidPop", &PoppableBehaviour::BubbleDidPop);
 }
-
-namespace {
-
-// The chain relay a chain puts on each of its anchor objects; disabling it makes the chain
-// take itself down. Found by class name: the chain may live in a build without bubbles.
-constexpr const char* CHAIN_SPY_CLASS = "AutoChainAnchorSpyBehaviour";
-
-}  // namespace
 
 void PoppableBehaviour::Awake() { animator = GetComponent<eng::Animator>(); }
 
@@ -74,15 +66,13 @@ void PoppableBehaviour::BubbleIsPopping() {
     eng::GameObject& bubble = gameObject();
     if (auto* collider = bubble.GetComponent<eng::Collider2D>()) collider->SetEnabled(false);
     if (auto* body = bubble.GetComponent<eng::Rigidbody2D>()) {
-        RemoveJointsOf(bubble);
+        RemoveJoints(*body);
         eng::Object::Destroy(body);
     }
     PlayPoppingSound();
-    for (eng::Component* c : bubble.components()) {
-        const eng::TypeInfo* info = eng::TypeRegistry::Of(*c);
-        if (!info || !eng::TypeRegistry::IsA(*info, CHAIN_SPY_CLASS)) continue;
-        if (auto* spy = dynamic_cast<eng::Behaviour*>(c)) spy->SetEnabled(false);
-    }
+    // A chain holding the bubble hears of it through its spy and takes itself down.
+    for (AutoChainAnchorSpyBehaviour* spy : bubble.GetComponents<AutoChainAnchorSpyBehaviour>())
+        spy->SetEnabled(false);
 }
 
 void PoppableBehaviour::BubbleDidPop() { eng::Object::Destroy(&gameObject()); }
@@ -94,14 +84,9 @@ void PoppableBehaviour::DisposeSlicingInput() {
     input->Dispose();
 }
 
-void PoppableBehaviour::RemoveJointsOf(eng::GameObject& bubble) const {
-    const eng::Rigidbody2D* body = bubble.GetComponent<eng::Rigidbody2D>();
-    std::vector<eng::Joint2D*> joints = bubble.GetComponents<eng::Joint2D>();
-    for (eng::Joint2D* joint : eng::GameObject::FindObjectsOfType<eng::Joint2D>(true)) {
-        if (&joint->gameObject() != &bubble && joint->connectedBody.get() == body) joints.push_back(joint);
-    }
+void PoppableBehaviour::RemoveJoints(const eng::Rigidbody2D& body) {
     // Disabled first so that nothing holds on for the rest of the frame, then destroyed.
-    for (eng::Joint2D* joint : joints) {
+    for (eng::Joint2D* joint : body.GetAttachedJoints()) {
         joint->SetEnabled(false);
         eng::Object::Destroy(joint);
     }

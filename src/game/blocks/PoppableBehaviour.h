@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/input/IPoppable.h"
 #include "game/input/ISlicingInput.h"
 #include "game/services/SoundFX.h"
@@ -40,8 +41,8 @@ class PoppableBehaviour : public eng::Behaviour, public IPoppable {
 
   private:
     void DisposeSlicingInput();
-    // Every joint on the bubble's object and every joint elsewhere tied to `body`'s body.
-    void RemoveJointsOf(eng::GameObject& bubble) const;
+    // Every joint on the body's object and every joint elsewhere connected to the body.
+    static void RemoveJoints(const eng::Rigidbody2D& body);
     void PlayPoppingSound();
 
     bool popped_ = false;
