@@ -17,7 +17,8 @@ void CaribouBehaviour::Start() {
     animationController = GetComponent<eng::Animator>();
     eng::Animator* animator = animationController.get();
     if (!animator) {
-        eng::Log::Error(gameObject().name + ": CaribouBehaviour finds no Animator on its object; it stays still");
+        eng::Log::Error(gameObject().name +
+                        ": CaribouBehaviour finds no Animator on its object; it stays still");
         return;
     }
     animator->SetBool("IsIdle", IsIdle);

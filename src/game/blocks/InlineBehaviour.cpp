@@ -40,7 +40,9 @@ void InlineBehaviour::Start() {
     const eng::Material* shared = line->sharedMaterial();
     if (!shared) return;
     if (!(lineSegmentWidth > 0.0f) || !std::isfinite(lineSegmentWidth))
-        eng::Log::Error(gameObject().name + ": InlineBehaviour.lineSegmentWidth must be a positive number; the texture is drawn once");
+        eng::Log::Error(
+            gameObject().name +
+            ": InlineBehaviour.lineSegmentWidth must be a positive number; the texture is drawn once");
     const float length = std::hypot(end.x - start.x, end.y - start.y);
     const int repeats = lineSegmentWidth > 0.0f ? TextureRepeats(length, lineSegmentWidth) : 1;
     std::shared_ptr<eng::Material> own = shared->Instantiate();

@@ -22,14 +22,16 @@ ICEFALL_REFLECT(PoppableBehaviour, eng::Behaviour) {
         .Method("BubbleDidPop", &PoppableBehaviour::BubbleDidPop);
 }
 
-void PoppableBehaviour::Awake() { animator = GetComponent<eng::Animator>(); }
+void PoppableBehaviour::Awake() {
+    animator = GetComponent<eng::Animator>();
+}
 
 void PoppableBehaviour::Start() {
     if (popped_) return;
     const IInputManager* input = InputManager::Instance();
     if (input && input->SupportsPoppableBubbleSlicing())
-        slicingInput = PMMainServices::SlicingInputFactory().Create(&gameObject(),
-                                                                    SlicingInputOwnerType::GameObjectEvents, nullptr);
+        slicingInput = PMMainServices::SlicingInputFactory().Create(
+            &gameObject(), SlicingInputOwnerType::GameObjectEvents, nullptr);
 }
 
 void PoppableBehaviour::Update() {
@@ -43,7 +45,9 @@ void PoppableBehaviour::OnPointerDown() {
     if (input && input->IsMainButtonDown()) Pop();
 }
 
-void PoppableBehaviour::OnDestroy() { DisposeSlicingInput(); }
+void PoppableBehaviour::OnDestroy() {
+    DisposeSlicingInput();
+}
 
 void PoppableBehaviour::Pop() {
     if (popped_) return;
@@ -55,7 +59,8 @@ void PoppableBehaviour::Pop() {
     }
     // Without its clip nothing would ever call back: burst at once, so the bubble still
     // lets go of what it holds.
-    eng::Log::Warning(gameObject().name + ": PoppableBehaviour has no animator with a controller; it bursts at once");
+    eng::Log::Warning(gameObject().name +
+                      ": PoppableBehaviour has no animator with a controller; it bursts at once");
     BubbleIsPopping();
     BubbleDidPop();
 }
@@ -75,7 +80,9 @@ void PoppableBehaviour::BubbleIsPopping() {
         spy->SetEnabled(false);
 }
 
-void PoppableBehaviour::BubbleDidPop() { eng::Object::Destroy(&gameObject()); }
+void PoppableBehaviour::BubbleDidPop() {
+    eng::Object::Destroy(&gameObject());
+}
 
 void PoppableBehaviour::DisposeSlicingInput() {
     if (!slicingInput) return;

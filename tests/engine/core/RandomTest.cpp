@@ -11,7 +11,8 @@ namespace {
 
 std::vector<float> Draws(int count) {
     std::vector<float> out;
-    for (int i = 0; i < count; ++i) out.push_back(eng::Random::Range(4.0f, 16.0f));
+    for (int i = 0; i < count; ++i)
+        out.push_back(eng::Random::Range(4.0f, 16.0f));
     return out;
 }
 
@@ -48,7 +49,8 @@ TEST(RandomTest, DrawsCoverTheRangeUniformlyAndStayInside) {
         ASSERT_LE(v, 25.0f);
         ++buckets[std::min(3, static_cast<int>((v - 9.0f) / 4.0f))];
     }
-    for (int count : buckets) EXPECT_NEAR(count, N / 4, N / 40);
+    for (int count : buckets)
+        EXPECT_NEAR(count, N / 4, N / 40);
 
     int seen[3] = {};
     for (int i = 0; i < 3000; ++i) {
@@ -57,7 +59,8 @@ TEST(RandomTest, DrawsCoverTheRangeUniformlyAndStayInside) {
         ASSERT_LT(v, 2);
         ++seen[v + 1];
     }
-    for (int count : seen) EXPECT_GT(count, 800);
+    for (int count : seen)
+        EXPECT_GT(count, 800);
     EXPECT_EQ(eng::Random::Range(5, 5), 5) << "an empty range gives its start";
     EXPECT_EQ(eng::Random::Range(5, 2), 5);
     EXPECT_EQ(eng::Random::Range(3.0f, 3.0f), 3.0f);

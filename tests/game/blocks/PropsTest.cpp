@@ -48,7 +48,7 @@ class MammothStandIn : public eng::Behaviour {};
 eng::Component* AddMammoth(eng::GameObject& go) {
     if (!eng::TypeRegistry::Find("MammothBehaviour"))
         eng::TypeRegistry::Register<MammothStandIn, eng::Behaviour>("MammothBehaviour",
-                                                                     [](eng::TypeBuilder<MammothStandIn>&) {});
+                                                                    [](eng::TypeBuilder<MammothStandIn>&) {});
     return go.AddComponent("MammothBehaviour");
 }
 
@@ -66,7 +66,8 @@ class PropsFixture : public inputtest::InputFixture {
         go->transform().localPosition = {at.x, at.y, 0.0f};
         return go->GetComponent<game::PoppableBehaviour>();
     }
-    eng::GameObject* Box(const std::string& name, Vector2 at, eng::RigidbodyType2D type = eng::RigidbodyType2D::Dynamic) {
+    eng::GameObject* Box(const std::string& name, Vector2 at,
+                         eng::RigidbodyType2D type = eng::RigidbodyType2D::Dynamic) {
         eng::GameObject* go = eng::GameObject::Create(name);
         go->transform().localPosition = {at.x, at.y, 0.0f};
         go->AddComponent<eng::Rigidbody2D>()->SetBodyType(type);
@@ -76,7 +77,8 @@ class PropsFixture : public inputtest::InputFixture {
     // A swipe in world units: press, the moves, release, one frame each.
     void Swipe(const std::vector<Vector2>& path) {
         Press(path.front());
-        for (std::size_t i = 1; i < path.size(); ++i) Move(path[i]);
+        for (std::size_t i = 1; i < path.size(); ++i)
+            Move(path[i]);
         Release(path.back());
     }
     // The sound of a burst plays on an object of its own, gone once the sound has ended.
@@ -309,7 +311,8 @@ TEST_F(PropsFixture, TheInitialPushSetsTheVelocityAndSpinThenTheComponentGoes) {
     EXPECT_NEAR(body->velocity().x, 3.0f, 1e-4f) << "pushed once, not every frame";
 
     eng::GameObject* plain = eng::GameObject::Create("NoBody");
-    eng::Ref<game::InitializePhysicOnCreationBehaviour> lone = plain->AddComponent<game::InitializePhysicOnCreationBehaviour>();
+    eng::Ref<game::InitializePhysicOnCreationBehaviour> lone =
+        plain->AddComponent<game::InitializePhysicOnCreationBehaviour>();
     runtime.RunFrame();
     EXPECT_FALSE(lone) << "without a body there is nothing to push: it just goes";
     ExpectNoErrors();
@@ -324,11 +327,11 @@ TEST_F(PropsFixture, AnInlineLineRepeatsItsTextureOncePerSegmentOnItsOwnMaterial
         float repeats;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {3, 0, 0}, 0.75f, 4},    // the default width
-        {{0, 0, 0}, {0.5f, 0, 0}, 0.75f, 1}, // shorter than one segment: at least once
-        {{1, 1, 0}, {1, -2, 0}, 0.75f, 4},   // direction does not matter
-        {{0, 0, 0}, {3, 4, 0}, 1.0f, 5},     // truncated: 5 of 1
-        {{0, 0, 0}, {2, 0, 7}, 0.75f, 2},    // depth is left out: 2.67 → 2
+        {{0, 0, 0}, {3, 0, 0}, 0.75f, 4},     // the default width
+        {{0, 0, 0}, {0.5f, 0, 0}, 0.75f, 1},  // shorter than one segment: at least once
+        {{1, 1, 0}, {1, -2, 0}, 0.75f, 4},    // direction does not matter
+        {{0, 0, 0}, {3, 4, 0}, 1.0f, 5},      // truncated: 5 of 1
+        {{0, 0, 0}, {2, 0, 7}, 0.75f, 2},     // depth is left out: 2.67 → 2
         {{0, 0, 0}, {0, 0, 0}, 0.75f, 1},
     };
     for (const Case& k : cases) {

@@ -53,7 +53,8 @@ class PropsGalleryTest : public ::testing::Test {
     }
     static int LiveLinks(const game::AutoChainBehaviour& chain) {
         int live = 0;
-        for (const eng::Ref<eng::GameObject>& link : chain.chainLinks) live += link ? 1 : 0;
+        for (const eng::Ref<eng::GameObject>& link : chain.chainLinks)
+            live += link ? 1 : 0;
         return live;
     }
     static std::vector<eng::GameObject*> Pieces(const std::string& prefix) {
@@ -85,7 +86,8 @@ class PropsGalleryTest : public ::testing::Test {
 TEST_F(PropsGalleryTest, TappingTheBubbleBurstsItAndItsBlockFalls) {
     Play("pop.json");
     runtime.RunFrames(39);
-    eng::Ref<game::PoppableBehaviour> bubble = eng::GameObject::Find("HeldBubble")->GetComponent<game::PoppableBehaviour>();
+    eng::Ref<game::PoppableBehaviour> bubble =
+        eng::GameObject::Find("HeldBubble")->GetComponent<game::PoppableBehaviour>();
     const float held = Y("BubbleBlock");
     ASSERT_GT(held, 2.0f) << "the bubble holds its block up";
     runtime.RunFrame();
@@ -105,7 +107,8 @@ TEST_F(PropsGalleryTest, TheBurstTakesTheBubblesChainAndItsLinksAway) {
     std::vector<eng::Ref<eng::GameObject>> links = chain->chainLinks;
     ASSERT_GE(links.size(), 2u) << "a chain of links, not a single joint";
     runtime.RunFrames(30);
-    for (const auto& link : links) EXPECT_FALSE(link) << "every link goes with the chain";
+    for (const auto& link : links)
+        EXPECT_FALSE(link) << "every link goes with the chain";
     EXPECT_TRUE(!chain || !chain->IsBuilt());
     EXPECT_TRUE(Chain("BeamChain")->IsBuilt()) << "the other chains hold";
     EXPECT_TRUE(Chain("TieChain")->IsBuilt());
@@ -123,7 +126,9 @@ TEST_F(PropsGalleryTest, CuttingTheHangingBlockLeavesTheChainOnThePieceWithItsAn
     game::AutoChainSpringJointBehaviour* chain = Chain("BeamChain");
     ASSERT_TRUE(chain && chain->IsBuilt());
     // A piece keeps the block's origin: where it is is where its mass is.
-    const auto at = [](const eng::GameObject* go) { return go->GetComponent<eng::Rigidbody2D>()->worldCenterOfMass().y; };
+    const auto at = [](const eng::GameObject* go) {
+        return go->GetComponent<eng::Rigidbody2D>()->worldCenterOfMass().y;
+    };
     eng::GameObject* top = at(pieces[0]) > at(pieces[1]) ? pieces[0] : pieces[1];
     eng::GameObject* bottom = top == pieces[0] ? pieces[1] : pieces[0];
     EXPECT_EQ(chain->secondAnchorObject.get(), top);
@@ -144,7 +149,8 @@ TEST_F(PropsGalleryTest, ASwipeThroughTheBubblePopsItAndCutsNothing) {
     runtime.RunFrames(39);
     const std::vector<std::string> before = IceNames();
     const float held = Y("BubbleBlock");
-    eng::Ref<game::PoppableBehaviour> bubble = eng::GameObject::Find("HeldBubble")->GetComponent<game::PoppableBehaviour>();
+    eng::Ref<game::PoppableBehaviour> bubble =
+        eng::GameObject::Find("HeldBubble")->GetComponent<game::PoppableBehaviour>();
     runtime.RunFrames(10);
     EXPECT_TRUE(!bubble || bubble->popped());
     runtime.RunFrames(60);
@@ -195,9 +201,7 @@ class PropsGalleryPixels : public PropsGalleryTest {
   protected:
     static constexpr int W = 1280;
     static constexpr int H = 720;
-    void Render() {
-        renderer = &runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(W, H));
-    }
+    void Render() { renderer = &runtime.AddSubsystem(eng::RenderSystem::CreateHeadless(W, H)); }
     // Pixels of chain steel or its dark outline on the screen column under world x, between
     // world heights y0 < y1.
     int ChainPixels(float x, float y0, float y1) const {
@@ -209,7 +213,8 @@ class PropsGalleryPixels : public PropsGalleryTest {
         for (int sy = static_cast<int>(a.y) + 2; sy < static_cast<int>(b.y) - 2; ++sy) {
             const int row = H - 1 - sy;
             for (int dx = -3; dx <= 3; ++dx) {
-                const auto* p = static_cast<const Uint8*>(pixels->pixels) + row * pixels->pitch + (col + dx) * 4;
+                const auto* p =
+                    static_cast<const Uint8*>(pixels->pixels) + row * pixels->pitch + (col + dx) * 4;
                 const int r = p[0], g = p[1], bl = p[2];
                 const bool outline = r < 70 && g < 80 && bl < 95 && bl > r;
                 const bool steel = r > 120 && r < 200 && std::abs(g - r) < 20 && bl > g && bl - r < 30;
