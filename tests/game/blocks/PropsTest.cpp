@@ -283,10 +283,20 @@ TEST_F(PropsFixture, WhatFallsOnTheVanishingSpotGoesButTheMammothStays) {
     eng::Ref<eng::GameObject> block = Box("Block", {-0.6f, -1.5f});
     eng::Ref<eng::GameObject> mammoth = Box("Traveler001", {0.6f, -1.5f});
     ASSERT_NE(AddMammoth(*mammoth), nullptr);
+    // A mammoth whose collider sits on a child of its body.
+    eng::Ref<eng::GameObject> other = eng::GameObject::Create("Mammoth2");
+    other->transform().localPosition = {2.0f, -1.5f, 0.0f};
+    other->AddComponent<eng::Rigidbody2D>();
+    ASSERT_NE(AddMammoth(*other), nullptr);
+    eng::Ref<eng::GameObject> feet = eng::GameObject::Create("Feet");
+    feet->transform().SetParent(&other->transform(), false);
+    feet->AddComponent<eng::BoxCollider2D>()->SetSize({1.0f, 1.0f});
+    spot->transform().localScale = {3.0f, 1.0f, 1.0f};
     runtime.RunFrames(90);
     EXPECT_FALSE(block);
     ASSERT_TRUE(mammoth);
     EXPECT_GT(mammoth->transform().position().y, -3.0f) << "the mammoth stands on the spot";
+    EXPECT_TRUE(feet) << "and keeps its feet";
     ExpectNoErrors();
 }
 
