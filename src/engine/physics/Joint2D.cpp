@@ -28,6 +28,17 @@ Rigidbody2D* Joint2D::attachedRigidbody() const {
     return gameObject().GetComponent<Rigidbody2D>();
 }
 
+Rigidbody2D* Joint2D::OwnBody() {
+    // Looked up again only when the object's components change: Sync runs before every step.
+    const std::uint32_t version = gameObject().componentsVersion();
+    if (!ownBodyKnown_ || version != ownBodyVersion_) {
+        ownBody_ = attachedRigidbody();
+        ownBodyVersion_ = version;
+        ownBodyKnown_ = true;
+    }
+    return ownBody_.get();
+}
+
 bool Joint2D::connectedBodyDestroyed() const {
     // The handle seen last reads absent only when its target was destroyed; a body the
     // game merely unset is still there.
@@ -61,7 +72,8 @@ void Joint2D::Sync() {
     if (!physics_ || !isActiveAndEnabled()) return;
     Rigidbody2D* other = connectedBody.get();
     if (other) {
-        seenConnected_ = connectedBody;
+        // Runs before every step: the handle is copied only when the body changed.
+        if (!(seenConnected_ == connectedBody)) seenConnected_ = connectedBody;
         sawConnected_ = true;
     } else if (sawConnected_ && seenConnected_) {
         sawConnected_ = false;  // unset by the game: connected to the world from now on
@@ -71,7 +83,7 @@ void Joint2D::Sync() {
         Release();
         return;
     }
-    Rigidbody2D* self = attachedRigidbody();
+    Rigidbody2D* self = OwnBody();
     if (!self) {
         if (!warnedNoBody_) {
             Log::Warning(TypeNameOf(*this) + " on '" + name() +
@@ -89,6 +101,7 @@ void Joint2D::Sync() {
     const bool toWorld = other == nullptr;
     const bool rewired =
         builtConnected_.get() != other || builtToWorld_ != toWorld || builtCollision_ != enableCollision;
+    keepsBuiltJoint_ = joint_ && !rewired;
     if (const std::string fault = Fault(); !fault.empty()) {
         // Keeps acting as it was, unless it now joins the wrong bodies.
         if (fault != refused_) Log::Error(fault);
@@ -99,6 +112,11 @@ void Joint2D::Sync() {
     refused_.clear();
     if (joint_ && (rewired || NeedsRemake())) Release();
     if (!joint_) {
+        // Made against the bodies where their objects stand now: a body whose object was
+        // moved this frame would otherwise be teleported only after the joints are made,
+        // leaving the anchors in the wrong place on it.
+        self->PullTransform();
+        if (other) other->PullTransform();
         b2Body& otherBody = other ? *other->body() : physics_->ground();
         joint_ = Create(physics_->world(), *self->body(), otherBody, toWorld);
         if (!joint_) return;
@@ -139,21 +157,25 @@ void AnchoredJoint2D::ComputeAnchors(Vector2& self, Vector2& other, Vector2& con
 
 std::string AnchoredJoint2D::Fault() const {
     using namespace physics_internal;
-    const std::string owner = Owner(*this, attached());
+    // Checked before every step: the owner's name is only put together for a refusal.
+    const auto owner = [this] { return Owner(*this, attached()); };
     if (!PhysicsLimits::InWorld(anchor))
-        return RefusalText(owner, "anchor", Text(anchor), NotInWorld(), "the joint stays as it was");
+        return RefusalText(owner(), "anchor", Text(anchor), NotInWorld(), "the joint stays as it was");
     if (!autoConfigureConnectedAnchor && !PhysicsLimits::InWorld(connectedAnchor))
-        return RefusalText(owner, "connectedAnchor", Text(connectedAnchor), NotInWorld(),
+        return RefusalText(owner(), "connectedAnchor", Text(connectedAnchor), NotInWorld(),
                            "the joint stays as it was");
+    // The world points matter when the joint is made: Box2D keeps the anchors in the bodies'
+    // frames after that. Worked out (two transforms a joint) only when it is made again.
+    if (keepsBuiltJoint_ && !AnchorsChanged()) return {};
     Vector2 self;
     Vector2 other;
     Vector2 connected;
     ComputeAnchors(self, other, connected);
     if (!PhysicsLimits::InWorld(self))
-        return RefusalText(owner, "anchor", Text(self) + " in the world", NotInWorld(),
+        return RefusalText(owner(), "anchor", Text(self) + " in the world", NotInWorld(),
                            "the joint stays as it was");
     if (!PhysicsLimits::InWorld(other) || !PhysicsLimits::InWorld(connected))
-        return RefusalText(owner, "connectedAnchor", Text(other) + " in the world", NotInWorld(),
+        return RefusalText(owner(), "connectedAnchor", Text(other) + " in the world", NotInWorld(),
                            "the joint stays as it was");
     return {};
 }

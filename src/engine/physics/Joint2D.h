@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -23,7 +24,8 @@ class Rigidbody2D;
 //
 // Nothing out of range reaches Box2D (PhysicsLimits). A field that is not finite or out of
 // range when the joint follows its fields (anchors and their world points beyond
-// ±MAX_COORDINATE; speeds, torques, limits, frequency and damping beyond ±MAX_MAGNITUDE)
+// ±MAX_COORDINATE, the world points checked when the joint is made or its anchors change;
+// speeds, torques, limits, frequency and damping beyond ±MAX_MAGNITUDE)
 // writes one error line naming the object and the field, and the joint keeps acting as it
 // was (or is not made yet) until the field is sane again. The field keeps what the game wrote.
 class Joint2D : public Behaviour {
@@ -62,9 +64,12 @@ class Joint2D : public Behaviour {
     // The error line for the first field Box2D must not see, or empty when all are sane.
     virtual std::string Fault() const { return {}; }
     void Remake();
+    // Set by Sync before it asks Fault: the joint acts and joins the same bodies as when made.
+    bool keepsBuiltJoint_ = false;
 
   private:
     void Release();
+    Rigidbody2D* OwnBody();
 
     b2Joint* joint_ = nullptr;
     Physics2D* physics_ = nullptr;
@@ -75,7 +80,10 @@ class Joint2D : public Behaviour {
     Ref<Rigidbody2D> seenConnected_;
     bool sawConnected_ = false;
     bool warnedNoBody_ = false;
-    std::string refused_;  // the fault written last, so that it is written once
+    std::string refused_;       // the fault written last, so that it is written once
+    Ref<Rigidbody2D> ownBody_;  // attachedRigidbody() as of ownBodyVersion_
+    std::uint32_t ownBodyVersion_ = 0;
+    bool ownBodyKnown_ = false;
 };
 
 // A joint pinned at `anchor` on its own object (object's local frame) and at

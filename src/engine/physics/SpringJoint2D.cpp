@@ -40,7 +40,7 @@ b2Joint* SpringJoint2D::Create(b2World& world, b2Body& self, b2Body& other, bool
 
 std::string SpringJoint2D::Fault() const {
     using namespace physics_internal;
-    const std::string kept = "the joint stays as it was";
+    constexpr std::string_view kept = "the joint stays as it was";
     // With autoConfigureDistance the distance is worked out from the anchors when made;
     // the longest is across the whole world.
     if ((!autoConfigureDistance || isActing()) &&

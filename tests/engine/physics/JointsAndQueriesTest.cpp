@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <box2d/box2d.h>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -140,6 +142,29 @@ TEST_F(JointsTest, ABodyListsTheJointsOnItsObjectAndThoseConnectedToIt) {
     const std::vector<eng::Joint2D*> after = bodyA->GetAttachedJoints();
     const std::vector<eng::Joint2D*> expectAfter = {own, ownToWorld, fromD};
     EXPECT_EQ(after, expectAfter) << "a destroyed joint is not listed";
+}
+
+// A joint made in the frame its objects were moved by code holds them where they now stand
+// (the bodies are only teleported at the step).
+TEST_F(JointsTest, AJointMadeRightAfterAMoveAnchorsWhereTheObjectsAreNow) {
+    GameObject* a = Box("A", {0.0f, 0.0f}, {1.0f, 1.0f}, RigidbodyType2D::Static);
+    a->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    GameObject* b = Box("B", {0.0f, -2.0f}, {1.0f, 1.0f});
+    runtime.RunFrame();
+    a->transform().localPosition = {5.0f, 3.0f, 0.0f};
+    b->transform().localPosition = {5.0f, 1.0f, 0.0f};
+    auto* spring = a->AddComponent<eng::SpringJoint2D>();
+    spring->anchor = {0.0f, -0.5f};
+    spring->connectedAnchor = {0.0f, 0.5f};
+    spring->connectedBody = b->GetComponent<Rigidbody2D>();
+    runtime.RunFrame();
+    ASSERT_TRUE(spring->isActing());
+    const b2Vec2 onA = spring->joint()->GetAnchorA();
+    const b2Vec2 onB = spring->joint()->GetAnchorB();
+    EXPECT_NEAR(onA.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(onA.y, 2.5f, 1e-3f);
+    EXPECT_NEAR(onB.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(onB.y, 1.5f, 0.05f) << "the connected anchor is on B, which has just started to fall";
 }
 
 class QueriesTest : public ::testing::Test, public physicstest::PhysicsFixture {};

@@ -257,6 +257,21 @@ TEST_F(HangingBlockTest, CuttingTheBlockLeavesTheChainOnThePieceWithTheAnchor) {
     // The free piece lost the chain's damping; the held one keeps it.
     EXPECT_FLOAT_EQ(other->GetComponent<Rigidbody2D>()->drag(), 0.0f);
     EXPECT_FLOAT_EQ(held->GetComponent<Rigidbody2D>()->drag(), 4.0f);
+
+    // The held piece cut again, upright and right of the anchor: the chain moves on to the
+    // left piece.
+    eng::Object::Destroy(other);
+    runtime.RunFrames(60);
+    const Vector2 again = Pos(held);
+    Swipe({again.x + 0.6f, again.y + 2.5f}, {again.x + 0.6f, again.y - 1.5f});
+    ASSERT_EQ(Blocks().size(), 2u);
+    GameObject* heldAgain = chain->secondAnchorObject.get();
+    ASSERT_TRUE(heldAgain);
+    EXPECT_NE(heldAgain, held);
+    EXPECT_LT(Pos(heldAgain).x, again.x + 0.6f);
+    EXPECT_EQ(chain->secondObjectChainJoint->connectedBody.get(), heldAgain->GetComponent<Rigidbody2D>());
+    runtime.RunFrames(30);
+    EXPECT_EQ(Spies(heldAgain), 1u);
     EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
 }
 
@@ -267,9 +282,6 @@ class ChainFromABlockTest : public ChainTest {
     ChainFromABlockTest() {
         top = Ice({0, 3}, 1, 4, eng::RigidbodyType2D::Static);
         crate = Box("Crate", {0.5f, -1.0f}, {1, 1}, eng::RigidbodyType2D::Dynamic);
-        // The block's body follows its new place in the next step; a scene's blocks are
-        // made where they stand.
-        runtime.RunFrame();
         chain = Chain(top, {0.5f, -0.8f}, crate, {0, 0.5f}, 1.0f);
         runtime.RunFrames(120);
     }
@@ -351,79 +363,88 @@ TEST_F(ChainTest, LosingAnAnchorRemovesTheChainAndGivesTheDampingBack) {
                           {"first deactivated", Loss::DeactivateFirst},
                           {"second deactivated", Loss::DeactivateSecond},
                           {"chain object destroyed", Loss::DestroyChainObject}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameObject* beamA = Box("BeamA", {-3, 4}, {1, 0.5f});
-        GameObject* beamB = Box("BeamB", {3, 4}, {1, 0.5f});
-        GameObject* crate = Box("Crate", {0, -1}, {1, 1}, eng::RigidbodyType2D::Dynamic);
-        Rigidbody2D* body = crate->GetComponent<Rigidbody2D>();
-        body->SetDrag(0.2f);
-        body->SetAngularDrag(0.3f);
-        AutoChainSpringJointBehaviour* held = Chain(beamA, {}, crate, {}, 0.5f);
-        AutoChainSpringJointBehaviour* other = Chain(beamB, {}, crate, {}, 0.5f);
-        eng::Ref<GameObject> heldGo = &held->gameObject();
-        eng::Ref<GameObject> beamARef = beamA;
-        held->secondObjectLinearDrag = 2.0f;
-        held->secondObjectAngularDrag = 3.0f;
-        other->secondObjectLinearDrag = 5.0f;
-        runtime.RunFrames(2);
-        ASSERT_TRUE(held->IsBuilt() && other->IsBuilt());
-        const int links = static_cast<int>(held->chainLinks.size() + other->chainLinks.size());
-        ASSERT_EQ(Count("ChainLink"), links);
-        EXPECT_FLOAT_EQ(body->drag(), 5.0f);
-        EXPECT_FLOAT_EQ(body->angularDrag(), 3.0f);
-        EXPECT_FLOAT_EQ(other->secondObjectOriginalLinearDamping, 0.2f) << "both chains keep the crate's own";
-        EXPECT_FLOAT_EQ(held->secondObjectOriginalLinearDamping, 0.2f);
-
-        const bool crateGoes = c.loss == Loss::DestroySecond || c.loss == Loss::DeactivateSecond;
-        switch (c.loss) {
-            case Loss::DestroyFirst:
-                eng::Object::Destroy(beamA);
-                break;
-            case Loss::DestroySecond:
-                eng::Object::Destroy(crate);
-                break;
-            case Loss::DeactivateFirst:
-                beamA->SetActive(false);
-                break;
-            case Loss::DeactivateSecond:
-                crate->SetActive(false);
-                break;
-            case Loss::DestroyChainObject:
-                eng::Object::Destroy(&held->gameObject());
-                break;
-        }
-        runtime.RunFrames(2);
-        EXPECT_FALSE(heldGo) << "the chain object is gone";
-        if (crateGoes) {
-            EXPECT_EQ(Count("ChainLink"), 0) << "both chains lost the crate";
-            EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
-        } else {
-            EXPECT_EQ(Count("ChainLink"), static_cast<int>(other->chainLinks.size()));
-            EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME),
-                      static_cast<int>(other->chainLinks.size()) + 1);
-            EXPECT_EQ(Springs(beamARef.get()), 0u);
-            EXPECT_EQ(Spies(beamARef.get()), 0u);
-            EXPECT_EQ(Spies(crate), 1u);
-            EXPECT_FLOAT_EQ(body->drag(), 5.0f) << "the other chain still holds the crate";
-            eng::Object::Destroy(beamB);
+    // Joints and lines hidden now and destroyed at the frame's end, or destroyed at once.
+    struct Immediate {
+        explicit Immediate(bool on) { AutoChainSpringJointBehaviour::ENABLE_DESTROY_IMMEDIATE = on; }
+        ~Immediate() { AutoChainSpringJointBehaviour::ENABLE_DESTROY_IMMEDIATE = false; }
+    };
+    for (bool immediate : {false, true}) {
+        const Immediate scope(immediate);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (immediate ? ", destroyed at once" : ""));
+            GameObject* beamA = Box("BeamA", {-3, 4}, {1, 0.5f});
+            GameObject* beamB = Box("BeamB", {3, 4}, {1, 0.5f});
+            GameObject* crate = Box("Crate", {0, -1}, {1, 1}, eng::RigidbodyType2D::Dynamic);
+            Rigidbody2D* body = crate->GetComponent<Rigidbody2D>();
+            body->SetDrag(0.2f);
+            body->SetAngularDrag(0.3f);
+            AutoChainSpringJointBehaviour* held = Chain(beamA, {}, crate, {}, 0.5f);
+            AutoChainSpringJointBehaviour* other = Chain(beamB, {}, crate, {}, 0.5f);
+            eng::Ref<GameObject> heldGo = &held->gameObject();
+            eng::Ref<GameObject> beamARef = beamA;
+            held->secondObjectLinearDrag = 2.0f;
+            held->secondObjectAngularDrag = 3.0f;
+            other->secondObjectLinearDrag = 5.0f;
             runtime.RunFrames(2);
-            EXPECT_EQ(Count("ChainLink"), 0);
-            EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
-            EXPECT_EQ(Spies(crate), 0u);
-            EXPECT_FLOAT_EQ(body->drag(), 0.2f) << "its own damping is back";
-            EXPECT_FLOAT_EQ(body->angularDrag(), 0.3f);
+            ASSERT_TRUE(held->IsBuilt() && other->IsBuilt());
+            const int links = static_cast<int>(held->chainLinks.size() + other->chainLinks.size());
+            ASSERT_EQ(Count("ChainLink"), links);
+            EXPECT_FLOAT_EQ(body->drag(), 5.0f);
+            EXPECT_FLOAT_EQ(body->angularDrag(), 3.0f);
+            EXPECT_FLOAT_EQ(other->secondObjectOriginalLinearDamping, 0.2f)
+                << "both chains keep the crate's own";
+            EXPECT_FLOAT_EQ(held->secondObjectOriginalLinearDamping, 0.2f);
+
+            const bool crateGoes = c.loss == Loss::DestroySecond || c.loss == Loss::DeactivateSecond;
+            switch (c.loss) {
+                case Loss::DestroyFirst:
+                    eng::Object::Destroy(beamA);
+                    break;
+                case Loss::DestroySecond:
+                    eng::Object::Destroy(crate);
+                    break;
+                case Loss::DeactivateFirst:
+                    beamA->SetActive(false);
+                    break;
+                case Loss::DeactivateSecond:
+                    crate->SetActive(false);
+                    break;
+                case Loss::DestroyChainObject:
+                    eng::Object::Destroy(&held->gameObject());
+                    break;
+            }
+            runtime.RunFrames(2);
+            EXPECT_FALSE(heldGo) << "the chain object is gone";
+            if (crateGoes) {
+                EXPECT_EQ(Count("ChainLink"), 0) << "both chains lost the crate";
+                EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
+            } else {
+                EXPECT_EQ(Count("ChainLink"), static_cast<int>(other->chainLinks.size()));
+                EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME),
+                          static_cast<int>(other->chainLinks.size()) + 1);
+                EXPECT_EQ(Springs(beamARef.get()), 0u);
+                EXPECT_EQ(Spies(beamARef.get()), 0u);
+                EXPECT_EQ(Spies(crate), 1u);
+                EXPECT_FLOAT_EQ(body->drag(), 5.0f) << "the other chain still holds the crate";
+                eng::Object::Destroy(beamB);
+                runtime.RunFrames(2);
+                EXPECT_EQ(Count("ChainLink"), 0);
+                EXPECT_EQ(Count(ChainLineRendererBehaviour::CHILD_NAME), 0);
+                EXPECT_EQ(Spies(crate), 0u);
+                EXPECT_FLOAT_EQ(body->drag(), 0.2f) << "its own damping is back";
+                EXPECT_FLOAT_EQ(body->angularDrag(), 0.3f);
+            }
+            EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
+            std::vector<eng::Ref<GameObject>> left;
+            for (GameObject* go : GameObject::AllObjects()) {
+                if (go && go->name != "Main Camera" && go->name != "Managers" && !go->transform().parent())
+                    left.emplace_back(go);
+            }
+            for (const eng::Ref<GameObject>& go : left) {
+                if (go) eng::Object::DestroyImmediate(go.get());
+            }
+            runtime.RunFrame();
         }
-        EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
-        std::vector<eng::Ref<GameObject>> left;
-        for (GameObject* go : GameObject::AllObjects()) {
-            if (go && go->name != "Main Camera" && go->name != "Managers" && !go->transform().parent())
-                left.emplace_back(go);
-        }
-        for (const eng::Ref<GameObject>& go : left) {
-            if (go) eng::Object::DestroyImmediate(go.get());
-        }
-        runtime.RunFrame();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Instantiate.h"
+#include "game/common/IPrepareSliceableComponent.h"
 #include "game/common/ISplitteableComponent.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/input/MouseInputManager.h"
@@ -44,6 +45,16 @@ class FailingPart : public eng::Behaviour, public game::ISplitteableComponent {
     void AfterSplit(eng::GameObject*) override {}
 };
 ICEFALL_REFLECT(FailingPart, eng::Behaviour) {}
+
+// Counts what a part that prepares for cuts hears (the pieces' copies start from zero).
+class PreparingPart : public eng::Behaviour, public game::IPrepareSliceableComponent {
+  public:
+    int prepared = 0;
+    int cancelled = 0;
+    void PrepareSlice() override { ++prepared; }
+    void SliceCancelled() override { ++cancelled; }
+};
+ICEFALL_REFLECT(PreparingPart, eng::Behaviour) {}
 
 class CutTest : public ::testing::Test {
   protected:
@@ -165,6 +176,43 @@ TEST_F(CutTest, PreventSlicingAndABlockWithoutPolygonNeverCut) {
     sliceable->Split({0, 2}, {0, -2});
     runtime.RunFrames(2);
     EXPECT_TRUE(bare->GetComponent<SliceableBehaviour>());
+}
+
+// What prepared for a cut hears when the cut is refused, and only then, once.
+TEST_F(CutTest, APartThatPreparedIsToldWhenTheCutIsRefused) {
+    struct Case {
+        const char* name;
+        Vector2 start, end;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"sliver", {-1.9f, 2}, {-1.9f, -2}, true},
+        {"line along an edge", {-2, 2}, {-2, -2}, true},
+        {"through the middle", {0, 2}, {0, -2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* f : Pieces())
+            eng::Object::DestroyImmediate(&f->gameObject());
+        Block b = Make(1, 1);
+        auto* part = b.go->AddComponent<PreparingPart>();
+        eng::Ref<PreparingPart> ref(part);
+        b.sliceable->Split(c.start, c.end);
+        EXPECT_EQ(part->prepared, 1);
+        EXPECT_EQ(part->cancelled, 0) << "not before the cut is tried";
+        runtime.RunFrame();
+        if (c.refused) {
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(part->cancelled, 1);
+        } else {
+            for (auto* f : Pieces())
+                EXPECT_EQ(f->GetComponent<PreparingPart>()->cancelled, 0);
+        }
+        runtime.RunFrame();
+        if (ref) {
+            EXPECT_EQ(ref->cancelled, c.refused ? 1 : 0) << "told once";
+        }
+    }
 }
 
 // Each way a cut is refused leaves the block whole and cuttable, and no clone behind.
