@@ -115,12 +115,11 @@ TEST_F(PropsGalleryTest, TheBurstTakesTheBubblesChainAndItsLinksAway) {
     ExpectNoErrors();
 }
 
-// cut_chained.json: a swipe across the hanging whole block, through its middle, released
-// at frame 81, as the bouncing block stands still at the bottom of its swing; the top
-// piece holds the chain's anchor point.
+// cut_chained.json: once the block hangs still (the chain damps it), a swipe across it
+// through its middle, released at frame 245; the top piece holds the chain's anchor point.
 TEST_F(PropsGalleryTest, CuttingTheHangingBlockLeavesTheChainOnThePieceWithItsAnchor) {
     Play("cut_chained.json");
-    runtime.RunFrames(82);
+    runtime.RunFrames(246);
     const std::vector<eng::GameObject*> pieces = Pieces("HangingIce");
     ASSERT_EQ(pieces.size(), 2u) << "cut in two";
     game::AutoChainSpringJointBehaviour* chain = Chain("BeamChain");
