@@ -16,6 +16,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/internal/ObjectAccess.h"
@@ -110,6 +111,8 @@ void Runtime::UseVirtualClock(double frameSeconds) {
     if (!(frameSeconds > 0.0)) throw std::invalid_argument("frame length must be positive");
     virtualClock_ = true;
     virtualFrameSeconds_ = frameSeconds;
+    // A run on the virtual clock is replayed and compared: its random draws must be too.
+    Random::InitState(Random::HEADLESS_SEED);
 }
 
 void Runtime::UseRealClock() {

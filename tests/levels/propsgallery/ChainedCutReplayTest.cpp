@@ -91,10 +91,10 @@ class ChainedCutReplayTest : public ::testing::Test {
     game::AutoChainSpringJointBehaviour* chain = nullptr;
 };
 
-// cut_chained.json: at frame 120, once the block hangs still, a swipe from left of it to
+// cut_chained_standalone.json: at frame 120, once the block hangs still, a swipe from left of it to
 // right of it through its middle, released at frame 125.
 TEST_F(ChainedCutReplayTest, CuttingTheHangingBlockLeavesTheChainOnTheUpperPiece) {
-    Play("cut_chained.json");
+    Play("cut_chained_standalone.json");
     runtime.RunFrames(119);
     ASSERT_EQ(Ice().size(), 1u);
     const Vector2 hungAt = block->transform().position().xy();
