@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Files.h"
@@ -20,7 +20,7 @@
 namespace {
 
 using eng::FileStep;
-using platformtest::TempFolder;
+using testsupport::TempFolder;
 using testsupport::FailingFileSystem;
 
 const int ERRNOS[] = {ENOSPC, EIO, EACCES};

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/Files.h"
 
 namespace {
 
-using platformtest::TempFolder;
+using testsupport::TempFolder;
 
 TEST(FilesTest, AReplaceThatCannotRenameIsReportedAndLeavesNoTemporary) {
     // A folder where the file should be: the temporary is written, the rename fails, for

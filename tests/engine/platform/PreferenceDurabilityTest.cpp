@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -62,7 +62,7 @@ const bool kRewriter = [] {
 }();
 
 TEST(PreferenceDurabilityTest, AKilledWriterLeavesTheOldOrTheNewRecordNeverAMix) {
-    platformtest::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string file = (folder.path() / "prefs.json").string();
     {
         eng::PreferenceStore seed(file);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Files.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using eng::PreferenceStore;
-using platformtest::TempFolder;
+using testsupport::TempFolder;
 
 class PreferenceStoreTest : public ::testing::Test {
   protected:

@@ -22,6 +22,7 @@
 #include "game/progress/FileContentIOFactory.h"
 #include "game/progress/UserPrefsIOFactory.h"
 #include "support/FailingFileSystem.h"
+#include "support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -34,11 +35,7 @@ constexpr const char* GAME_STATE = "fractionsGame_GameState";
 const int ERRNOS[] = {ENOSPC, EIO, EACCES};
 
 std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::exists(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    return names;
+    return testsupport::TempFolder::NamesIn(folder);
 }
 
 // The persistent data folder in a fresh temporary folder, the preference store reopened.

@@ -20,6 +20,7 @@
 #include "game/progress/GameStateManager.h"
 #include "game/progress/UserPrefsIOFactory.h"
 #include "support/FailingFileSystem.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ fs::path LegacyFixture() {
 }
 
 std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::exists(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    return names;
+    return testsupport::TempFolder::NamesIn(folder);
 }
 
 class GameStateStorageTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 
 #include "game/progress/IContentIO.h"
 #include "game/progress/IContentIOFactory.h"
+#include "support/TempFolder.h"
 
 namespace gamestatetest {
 
@@ -71,31 +72,7 @@ class MemoryContentIOFactory : public game::IContentIOFactory {
     std::map<std::string, std::unique_ptr<MemoryContentIO>> stores_;
 };
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("icefall-gamestate-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-
-  private:
-    static inline int next_ = 0;
-    std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -17,6 +17,7 @@
 #include "game/progress/IGameState.h"
 #include "game/progress/LegacyFiles.h"
 #include "game/progress/iOSGameStateUpgrade.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -81,26 +82,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("icefall_legacy_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using testsupport::TempFolder;
 
 enum class Variant { Android, iOS };
 
@@ -113,7 +95,8 @@ void RunUpgrade(Variant variant, game::IGameState& state, const fs::path& folder
 
 std::vector<std::string> Messages(const eng::LogCapture& log) {
     std::vector<std::string> out;
-    for (const eng::LogLine& line : log.lines()) out.push_back(line.message);
+    for (const eng::LogLine& line : log.lines())
+        out.push_back(line.message);
     return out;
 }
 
@@ -133,8 +116,7 @@ void ExpectLines(const std::vector<std::string>& actual, std::vector<std::string
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string& want = expected[i];
         if (!want.empty() && want.back() == '*')
-            EXPECT_EQ(actual[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1))
-                << "line " << i;
+            EXPECT_EQ(actual[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1)) << "line " << i;
         else
             EXPECT_EQ(actual[i], want) << "line " << i;
     }
@@ -178,7 +160,15 @@ std::vector<Row> Rows() {
         // Versions 1-4: every level and hat, the current level by the renaming table.
         {"android-v1", A, androidOK, "FunRockRamp", 112, 0, 15, "TopHat", {{"BabyMammothExit", true}}},
         {"android-v2", A, androidOK, "FunRockRamp", 112, 0, 15, ""},
-        {"android-v3", A, androidOK, "FunRockRamp", 112, 0, 15, "VikingHat", {{"Circle5", true}},
+        {"android-v3",
+         A,
+         androidOK,
+         "FunRockRamp",
+         112,
+         0,
+         15,
+         "VikingHat",
+         {{"Circle5", true}},
          {{"FunMammothIntro", false}}},
         {"android-v4", A, androidOK, "FunRockRamp", 112, 0, 15, ""},
         {"android-v3-reached-end", A, androidOK, "BabyMammothExit", 112, 0, 15, "CowboyHat"},
@@ -186,16 +176,36 @@ std::vector<Row> Rows() {
         {"android-v5", A, androidOK, "Circle3", 112, 0, 15, "MinerHat"},
         {"android-v5-legacy-level", A, androidOK, "SymbToNumNot1", 112, 0, 15, "IndieHat"},
         // Version 6: only the legacy maps, with their flags.
-        {"android-v6", A, androidV6, "EquivalentFract4", 5, 3, 15, "BowlerHat",
+        {"android-v6",
+         A,
+         androidV6,
+         "EquivalentFract4",
+         5,
+         3,
+         15,
+         "BowlerHat",
          {{"FunBridge", true}, {"FunVolcanoEruption", false}, {"FunRockRamp", false}},
          {{"FunBridge", true}, {"Ordering1", false}, {"EquivalentFract4", false}}},
-        {"android-v6-legacy-level", A, androidV6, "FunRockRamp", 2, 1, 15, "WinterHat",
+        {"android-v6-legacy-level",
+         A,
+         androidV6,
+         "FunRockRamp",
+         2,
+         1,
+         15,
+         "WinterHat",
          {{"World02FunEnd", true}}},
-        {"android-v6-bad-completed", A,
+        {"android-v6-bad-completed",
+         A,
          {kAndroidStart, kReading, kValid, kV6,
           "Unable to ConvertUnlockedAndCompletedLevels. JsonSerializationException: "
           "allCompletedLevels: invalid JSON near byte *"},
-         "FunBridge", 2, 0, 15, "TopHat", {{"FunBridge", true}}},
+         "FunBridge",
+         2,
+         0,
+         15,
+         "TopHat",
+         {{"FunBridge", true}}},
         // Nothing the game can use: the fresh game stays.
         Fresh("android-v0", A, {kAndroidStart, kReading, "Invalid Adobe Air savegame. Version number : 0"}),
         Fresh("android-v7", A, {kAndroidStart, kReading, "Invalid Adobe Air savegame. Version number : 7"}),
@@ -262,8 +272,10 @@ TEST(LegacyUpgrade, ChangesAreMadeInTheOrderTheSaveWillList) {
     const auto& levels = game::legacy::AllLevels();
     const auto& hats = game::legacy::LegacyHats();
     std::vector<std::string> allLevels, allHats;
-    for (auto id : levels) allLevels.push_back("unlock " + std::string(id));
-    for (auto id : hats) allHats.push_back("hat " + std::string(id));
+    for (auto id : levels)
+        allLevels.push_back("unlock " + std::string(id));
+    for (auto id : hats)
+        allHats.push_back("hat " + std::string(id));
 
     {
         SCOPED_TRACE("Android v3");
@@ -293,11 +305,16 @@ TEST(LegacyUpgrade, ChangesAreMadeInTheOrderTheSaveWillList) {
         SCOPED_TRACE("Android v6: the legacy maps in their text's order, not sorted");
         RecordingGameState state;
         GooglePlayGameStateUpgrade::UpgradeFromAdobeAirIfNeeded(state, kFixtures / "android-v6");
-        std::vector<std::string> expected = {
-            "unlock FunMammothIntro", "unlock FunBridge", "unlock EquivalentFract4",
-            "unlock Ordering1", "unlock FunVolcanoEruption false", "complete FunMammothIntro",
-            "complete FunBridge", "complete Ordering1 false", "level EquivalentFract4",
-            "wear BowlerHat"};
+        std::vector<std::string> expected = {"unlock FunMammothIntro",
+                                             "unlock FunBridge",
+                                             "unlock EquivalentFract4",
+                                             "unlock Ordering1",
+                                             "unlock FunVolcanoEruption false",
+                                             "complete FunMammothIntro",
+                                             "complete FunBridge",
+                                             "complete Ordering1 false",
+                                             "level EquivalentFract4",
+                                             "wear BowlerHat"};
         expected.insert(expected.end(), allHats.begin(), allHats.end());
         EXPECT_EQ(state.calls, expected);
     }
@@ -319,10 +336,10 @@ TEST(LegacyUpgrade, TheLegacyLocationIsTheEarlierAndroidGamesStore) {
         eng::LogCapture log;
         GooglePlayGameStateUpgrade::UpgradeFromAdobeAirIfNeeded(state);
         iOSGameStateUpgrade::UpgradeFromAdobeAirIfNeeded(state);
-        ExpectLines(Messages(log),
-                    {kAndroidStart, "Folder doesn't exists: <folder>", kIOSStart,
-                     "Folder doesn't exists: <folder>"},
-                    game::LegacyFiles::GetRootFolder());
+        ExpectLines(
+            Messages(log),
+            {kAndroidStart, "Folder doesn't exists: <folder>", kIOSStart, "Folder doesn't exists: <folder>"},
+            game::LegacyFiles::GetRootFolder());
         EXPECT_TRUE(state.calls.empty());
     }
 }
@@ -368,10 +385,8 @@ TEST(LegacyUpgrade, TablesHoldTheCatalogueAndEveryRenamingLandsInIt) {
     };
     for (const Case& c : cases) {
         const auto level = c.legacyLevel ? std::optional<std::string>(c.legacyLevel) : std::nullopt;
-        const auto unlocked =
-            *c.unlockedText ? std::optional<std::string>(c.unlockedText) : std::nullopt;
-        EXPECT_EQ(RemapCurrentLevel(level, unlocked), c.result)
-            << (c.legacyLevel ? c.legacyLevel : "<none>");
+        const auto unlocked = *c.unlockedText ? std::optional<std::string>(c.unlockedText) : std::nullopt;
+        EXPECT_EQ(RemapCurrentLevel(level, unlocked), c.result) << (c.legacyLevel ? c.legacyLevel : "<none>");
     }
     // Versions 5 and 6: a level of the catalogue stays, even past the earlier game's end.
     EXPECT_EQ(KeepOrRemapCurrentLevel("Circle3", std::nullopt), "Circle3");
@@ -394,62 +409,69 @@ TEST(LegacyUpgrade, AFileThatCannotBeReadLeavesTheFreshGame) {
         std::vector<std::string> (*layOut)(const fs::path& folder);
     };
     const Case cases[] = {
-        {"no folder", [](const fs::path&) -> std::vector<std::string> {
-             return {"Folder doesn't exists: <folder>"};
-         }},
-        {"the folder is a file", [](const fs::path& folder) -> std::vector<std::string> {
+        {"no folder",
+         [](const fs::path&) -> std::vector<std::string> { return {"Folder doesn't exists: <folder>"}; }},
+        {"the folder is a file",
+         [](const fs::path& folder) -> std::vector<std::string> {
              WriteBytes(folder, "{}");
              return {"Folder doesn't exists: <folder>"};
          }},
-        {"no file", [](const fs::path& folder) -> std::vector<std::string> {
+        {"no file",
+         [](const fs::path& folder) -> std::vector<std::string> {
              fs::create_directories(folder);
              return {"File doesn't exists: <file>"};
          }},
-        {"the file is a folder", [](const fs::path& folder) -> std::vector<std::string> {
+        {"the file is a folder",
+         [](const fs::path& folder) -> std::vector<std::string> {
              fs::create_directories(folder / "fractionsGame_GameState");
              return {"File doesn't exists: <file>"};
          }},
-        {"larger than the bound", [](const fs::path& folder) -> std::vector<std::string> {
+        {"larger than the bound",
+         [](const fs::path& folder) -> std::vector<std::string> {
              std::string big = "{\"version\":3,\"currentLevel\":\"";
              big.append(game::legacy::MAX_LEGACY_FILE_BYTES, 'x');
              big += "\"}";
              WriteBytes(folder / "fractionsGame_GameState", big);
-             return {kReading, "Exception trying to read the Adobe Air savegame: <file>: larger "
-                               "than 1048576 bytes*"};
+             return {kReading,
+                     "Exception trying to read the Adobe Air savegame: <file>: larger "
+                     "than 1048576 bytes*"};
          }},
-        {"nested too deep", [](const fs::path& folder) -> std::vector<std::string> {
+        {"nested too deep",
+         [](const fs::path& folder) -> std::vector<std::string> {
              WriteBytes(folder / "fractionsGame_GameState",
                         "{\"version\":3,\"x\":" + std::string(100, '[') + std::string(100, ']') + "}");
-             return {kReading,
-                     "Exception trying to read the Adobe Air savegame: <file>: nested deeper*"};
+             return {kReading, "Exception trying to read the Adobe Air savegame: <file>: nested deeper*"};
          }},
-        {"not an object", [](const fs::path& folder) -> std::vector<std::string> {
+        {"not an object",
+         [](const fs::path& folder) -> std::vector<std::string> {
              WriteBytes(folder / "fractionsGame_GameState", "[3]");
-             return {kReading,
-                     "Exception trying to read the Adobe Air savegame: <file>: not a JSON object*"};
+             return {kReading, "Exception trying to read the Adobe Air savegame: <file>: not a JSON object*"};
          }},
-        {"a level that is not a text", [](const fs::path& folder) -> std::vector<std::string> {
+        {"a level that is not a text",
+         [](const fs::path& folder) -> std::vector<std::string> {
              WriteBytes(folder / "fractionsGame_GameState", "{\"version\":3,\"currentLevel\":12}");
-             return {kReading, "Exception trying to read the Adobe Air savegame: <file>: field "
-                               "\"currentLevel\" is not a text (12)"};
+             return {kReading,
+                     "Exception trying to read the Adobe Air savegame: <file>: field "
+                     "\"currentLevel\" is not a text (12)"};
          }},
-        {"a version beyond 32 bits", [](const fs::path& folder) -> std::vector<std::string> {
+        {"a version beyond 32 bits",
+         [](const fs::path& folder) -> std::vector<std::string> {
              WriteBytes(folder / "fractionsGame_GameState", "{\"version\":4294967299}");
-             return {kReading, "Exception trying to read the Adobe Air savegame: <file>: field "
-                               "\"version\" is not a 32-bit whole number (4294967299)"};
+             return {kReading,
+                     "Exception trying to read the Adobe Air savegame: <file>: field "
+                     "\"version\" is not a 32-bit whole number (4294967299)"};
          }},
-        {"a pipe", [](const fs::path& folder) -> std::vector<std::string> {
+        {"a pipe",
+         [](const fs::path& folder) -> std::vector<std::string> {
              fs::create_directories(folder);
              ::mkfifo((folder / "fractionsGame_GameState").c_str(), 0600);
-             return {kReading,
-                     "Exception trying to read the Adobe Air savegame: <file>: not a regular file"};
+             return {kReading, "Exception trying to read the Adobe Air savegame: <file>: not a regular file"};
          }},
-        {"a link to itself", [](const fs::path& folder) -> std::vector<std::string> {
+        {"a link to itself",
+         [](const fs::path& folder) -> std::vector<std::string> {
              fs::create_directories(folder);
-             fs::create_symlink(folder / "fractionsGame_GameState",
-                                folder / "fractionsGame_GameState");
-             return {kReading,
-                     "Exception trying to read the Adobe Air savegame: <file>: cannot look at*"};
+             fs::create_symlink(folder / "fractionsGame_GameState", folder / "fractionsGame_GameState");
+             return {kReading, "Exception trying to read the Adobe Air savegame: <file>: cannot look at*"};
          }},
     };
     int n = 0;
@@ -501,7 +523,8 @@ TEST(LegacyUpgrade, AVersion6MapThatIsNotAMapKeepsWhatCameBefore) {
         std::vector<std::string> lines = {kV6};
         if (c.line)
             lines.push_back(std::string("Unable to ConvertUnlockedAndCompletedLevels. "
-                                        "JsonSerializationException: ") + c.line);
+                                        "JsonSerializationException: ") +
+                            c.line);
         ExpectLines(Messages(log), lines, fs::path());
     }
 }

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-namespace platformtest {
+namespace testsupport {
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempFolder {
   public:
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     TempFolder() {
         path_ = std::filesystem::temp_directory_path() /
-                ("icefall-platform-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
+                ("icefall-test-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -23,10 +25,13 @@ class TempFolder {
         std::filesystem::remove_all(path_, ec);
     }
     const std::filesystem::path& path() const { return path_; }
-    std::vector<std::string> Names() const {
+    std::vector<std::string> Names() const { return NamesIn(path_); }
+    // The names in a folder, in the order the system lists them; none for a missing folder.
+    static std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            names.push_back(it->path().filename().string());
         return names;
     }
 
@@ -35,4 +40,4 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace platformtest
+}  // namespace testsupport
