@@ -151,15 +151,20 @@ void Runtime::ForEachWithCallback(std::uint8_t callback, F&& call) {
     // The list only changes size at the starts and when garbage is collected, never during
     // a pass; objects destroyed during it leave null slots. Components added during the pass
     // are not started: they are skipped.
+    // A slot's members only change at the starts; a component destroyed during the pass
+    // leaves a null member.
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        GameObject* go = updateList_[i];
-        if (!go || !go->activeInHierarchy_ || !(go->frameCallbacks_ & callback)) continue;
-        for (std::size_t j = 1; j < go->components_.size(); ++j) {
-            Component* c = go->components_[j].get();
-            if (!c || !c->started_ || c->destroying_ || !(c->frameCallbacks_ & callback) || !c->enabledSelf())
+        UpdateSlot& slot = updateList_[i];
+        if (!(slot.callbacks & callback)) continue;
+        GameObject* go = slot.object;
+        if (!go || !go->activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < slot.members.size(); ++j) {
+            const UpdateMember member = slot.members[j];
+            Component* c = member.component;
+            if (!c || !(member.callbacks & callback) || !c->started_ || c->destroying_ || !c->enabledSelf())
                 continue;
             Guarded([&] { call(*c); });
-            if (updateList_[i] != go || !go->activeInHierarchy_) break;
+            if (slot.object != go || !go->activeInHierarchy_) break;
         }
     }
 }
@@ -286,12 +291,38 @@ void Runtime::JoinUpdateList(Component& comp) {
     if (!comp.frameCallbacks_) return;
     GameObject& go = comp.gameObject();
     go.frameCallbacks_ |= comp.frameCallbacks_;
+    if (go.updateListState_ == GameObject::UpdateListState::In) {
+        refreshUpdateList_.push_back(&go);
+        return;
+    }
     if (go.updateListState_ != GameObject::UpdateListState::Out) return;
     go.updateListState_ = GameObject::UpdateListState::Joining;
     joiningUpdateList_.push_back(&go);
 }
 
+void Runtime::RebuildUpdateSlot(UpdateSlot& slot) {
+    // The order of the object's components, Transform (never started) aside.
+    GameObject& go = *slot.object;
+    slot.members.clear();
+    slot.callbacks = 0;
+    for (std::size_t j = 1; j < go.components_.size(); ++j) {
+        Component* c = go.components_[j].get();
+        if (!c || !c->started_ || c->destroying_ || !c->frameCallbacks_) continue;
+        slot.members.push_back({c, c->frameCallbacks_});
+        slot.callbacks |= c->frameCallbacks_;
+    }
+}
+
 void Runtime::MergeUpdateList() {
+    if (!refreshUpdateList_.empty()) {
+        std::vector<GameObject*> refresh;
+        refresh.swap(refreshUpdateList_);
+        // Objects destroyed since have left the list (see LeaveUpdateList).
+        for (GameObject* go : refresh) {
+            if (go->updateListState_ == GameObject::UpdateListState::In)
+                RebuildUpdateSlot(updateList_[go->updateIndex_]);
+        }
+    }
     if (joiningUpdateList_.empty()) return;
     std::vector<GameObject*> joining;
     joining.swap(joiningUpdateList_);
@@ -306,21 +337,33 @@ void Runtime::MergeUpdateList() {
         return a->runtimeIndex_ < b->runtimeIndex_;
     };
     std::sort(joining.begin(), joining.end(), byCreation);
+    std::vector<UpdateSlot> fresh(joining.size());
+    for (std::size_t k = 0; k < joining.size(); ++k) {
+        fresh[k].object = joining[k];
+        RebuildUpdateSlot(fresh[k]);
+    }
     // New objects come after every listed one: the usual case is an append.
-    const bool append = updateList_.empty() || (updateList_.back() && updateList_.back()->runtimeIndex_ <
-                                                                          joining.front()->runtimeIndex_);
+    const bool append = updateList_.empty() || (updateList_.back().object &&
+                                                updateList_.back().object->runtimeIndex_ <
+                                                    joining.front()->runtimeIndex_);
+    std::size_t renumberFrom = updateList_.size();
     if (append) {
-        updateList_.insert(updateList_.end(), joining.begin(), joining.end());
+        updateList_.insert(updateList_.end(), std::make_move_iterator(fresh.begin()),
+                           std::make_move_iterator(fresh.end()));
     } else {
         CompactUpdateList();
-        std::vector<GameObject*> merged;
-        merged.reserve(updateList_.size() + joining.size());
-        std::merge(updateList_.begin(), updateList_.end(), joining.begin(), joining.end(),
-                   std::back_inserter(merged), byCreation);
+        std::vector<UpdateSlot> merged;
+        merged.reserve(updateList_.size() + fresh.size());
+        std::merge(std::make_move_iterator(updateList_.begin()), std::make_move_iterator(updateList_.end()),
+                   std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+                   std::back_inserter(merged), [&](const UpdateSlot& a, const UpdateSlot& b) {
+                       return byCreation(a.object, b.object);
+                   });
         updateList_.swap(merged);
+        renumberFrom = 0;
     }
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        if (GameObject* go = updateList_[i]) {
+    for (std::size_t i = renumberFrom; i < updateList_.size(); ++i) {
+        if (GameObject* go = updateList_[i].object) {
             go->updateIndex_ = i;
             go->updateListState_ = GameObject::UpdateListState::In;
         }
@@ -329,7 +372,10 @@ void Runtime::MergeUpdateList() {
 
 void Runtime::LeaveUpdateList(GameObject& go) {
     if (go.updateListState_ == GameObject::UpdateListState::In) {
-        updateList_[go.updateIndex_] = nullptr;
+        // The members stay until the slot goes: a pass may be walking them.
+        UpdateSlot& slot = updateList_[go.updateIndex_];
+        slot.object = nullptr;
+        slot.callbacks = 0;
         ++updateHoles_;
     }
     go.updateListState_ = GameObject::UpdateListState::Out;
@@ -339,9 +385,10 @@ void Runtime::CompactUpdateList() {
     if (updateHoles_ == 0) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        if (GameObject* go = updateList_[i]) {
+        if (GameObject* go = updateList_[i].object) {
             go->updateIndex_ = out;
-            updateList_[out++] = go;
+            if (out != i) updateList_[out] = std::move(updateList_[i]);
+            ++out;
         }
     }
     updateList_.resize(out);
@@ -583,6 +630,11 @@ void Runtime::DestroyComponent(Component& comp) {
     if (comp.awoken_) Guarded([&] { comp.OnDestroy(); });
     comp.MarkDestroyed();
     GameObject& go = comp.gameObject();
+    if (go.updateListState_ == GameObject::UpdateListState::In) {
+        for (UpdateMember& member : updateList_[go.updateIndex_].members) {
+            if (member.component == &comp) member = {};
+        }
+    }
     for (auto& slot : go.components_) {
         if (slot.get() == &comp) {
             deadComponents_.push_back(std::move(slot));
