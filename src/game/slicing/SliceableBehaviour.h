@@ -10,6 +10,7 @@
 #include "game/common/IChangesGameObjectCenterOffset.h"
 #include "game/common/SerializableLine.h"
 #include "game/input/IBlockSlicingInput.h"
+#include "game/input/VertShapeMouseSlicingInput.h"
 #include "game/services/SoundFX.h"
 #include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/slicing/ConverterToSnapPoints.h"
@@ -69,6 +70,9 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
 
   private:
     void Initialize();
+    // This frame's Update would change nothing: no swipe on this block, the button not
+    // going down, the line hidden.
+    bool Idle() const;
     eng::Routine SplitDelayed(eng::Vector2 start, eng::Vector2 end);
     // True when the cut went through; false when it was cancelled (clones destroyed).
     bool CutInto(eng::GameObject* left, eng::GameObject* right, eng::Vector2 start, eng::Vector2 end,
@@ -83,6 +87,9 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     bool initialized = false;
     std::unique_ptr<ISlicingInput> ownedInput;
     IBlockSlicingInput* input = nullptr;
+    // The input when it is the plain pointer input, whose idle frames Update can tell
+    // without running it (see Idle); null for any other kind.
+    const VertShapeMouseSlicingInput* pointerInput = nullptr;
     ConverterToSnapPoints toSnapPoints;
     std::vector<SerializableLine> fittedPreSlicingLines;
     std::unique_ptr<PresliceLineRenderer> presliceLineRenderer;

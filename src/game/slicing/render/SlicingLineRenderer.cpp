@@ -166,6 +166,14 @@ void SlicingLineRenderer::InitSliceLinePosition(SlicingLineType lineType, eng::V
     material->SetTextureScale("_MainTex", {n, 1.0f});
 }
 
+bool SlicingLineRenderer::Hidden() const {
+    if (!initialized_) return true;
+    for (const eng::Ref<eng::GameObject>* part : {&slicelineGo, &sliceStartGo, &sliceEndGo}) {
+        if (const eng::GameObject* go = part->get(); go && go->activeSelf()) return false;
+    }
+    return true;
+}
+
 void SlicingLineRenderer::HideLine() {
     if (!initialized_) return;
     if (eng::GameObject* go = slicelineGo.get()) go->SetActive(false);

@@ -42,6 +42,9 @@ class SlicingLineRenderer : public ISlicingLineRenderer {
     bool initialized() const { return initialized_; }
 
     void HideLine() override;
+    // Nothing of the line shows, so HideLine would change nothing. Cheap for a block never
+    // swiped: it has no line objects yet.
+    bool Hidden() const;
     // Ignored before Init. DataError when a template lacks what it must carry
     // (nothing half-made is left behind; the next call tries again).
     void DrawSlicingLine(eng::Vector2 sliceLineStart, eng::Vector2 sliceLineEnd,
