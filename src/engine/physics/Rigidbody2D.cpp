@@ -437,7 +437,7 @@ void Rigidbody2D::PushTransform() {
     if (!body_->IsAwake() && p.x == syncedPosition_.x && p.y == syncedPosition_.y &&
         degrees == syncedRotation_)
         return;
-    Transform& t = transform();
+    Transform& t = *transform_;
     if (!t.parent()) {
         t.localPosition.x = p.x;
         t.localPosition.y = p.y;

@@ -131,7 +131,17 @@ class Rigidbody2D final : public Component {
     void ReleaseInertiaLock();
     void SetBox2DFixedRotation(bool fixed);
 
+    // What every step reads of every body (PullTransform, PushTransform) comes first, in
+    // one cache line.
+    b2Body* body_ = nullptr;
+    Transform* transform_ = nullptr;  // cached: read every step
+    // Pose last read from or written to the transform (world, degrees).
+    Vector2 syncedPosition_;
+    float syncedRotation_ = 0.0f;
+    Vector3 syncedScale_;
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+    bool poseRefused_ = false;  // the error for the current bad pose was written
+
     float mass_ = 1.0f;
     bool useAutoMass_ = false;
     float drag_ = 0.0f;
@@ -143,17 +153,10 @@ class Rigidbody2D final : public Component {
     Vector2 velocity_;
     float angularVelocity_ = 0.0f;
 
-    b2Body* body_ = nullptr;
     Physics2D* physics_ = nullptr;
-    // Pose last read from or written to the transform (world, degrees).
-    Vector2 syncedPosition_;
-    float syncedRotation_ = 0.0f;
-    Vector3 syncedScale_;
     bool wasAwake_ = true;
-    Transform* transform_ = nullptr;  // cached: read every step
-    bool waitingForPose_ = false;     // enabled, but the transform was not sane for a body
-    bool poseRefused_ = false;        // the error for the current bad pose was written
-    bool inertiaLocked_ = false;      // not turning: its inertia would be lost to rounding
+    bool waitingForPose_ = false;  // enabled, but the transform was not sane for a body
+    bool inertiaLocked_ = false;   // not turning: its inertia would be lost to rounding
 };
 
 }  // namespace eng

@@ -24,6 +24,14 @@ namespace game {
 // and on release along a full line cuts the block into two clones that share its polygon
 // and fraction.
 class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCenterOffset {
+    // What every block's Update reads every frame comes first, in the cache line it shares
+    // with the component's own flags.
+    bool initialized = false;
+    IBlockSlicingInput* input = nullptr;
+    // The input when it is the plain pointer input, whose idle frames Update can tell
+    // without running it (see Idle); null for any other kind.
+    const VertShapeMouseSlicingInput* pointerInput = nullptr;
+
   public:
     // Editor-set.
     eng::TemplateAsset sliceLinePrefab;
@@ -84,12 +92,7 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
                                     PolygonRendererBehaviour::OverrideCurrentSizeEventArgs& args);
     void PlayIfDefined(SoundFX& sound);
 
-    bool initialized = false;
     std::unique_ptr<ISlicingInput> ownedInput;
-    IBlockSlicingInput* input = nullptr;
-    // The input when it is the plain pointer input, whose idle frames Update can tell
-    // without running it (see Idle); null for any other kind.
-    const VertShapeMouseSlicingInput* pointerInput = nullptr;
     ConverterToSnapPoints toSnapPoints;
     std::vector<SerializableLine> fittedPreSlicingLines;
     std::unique_ptr<PresliceLineRenderer> presliceLineRenderer;

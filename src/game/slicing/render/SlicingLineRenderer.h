@@ -69,6 +69,9 @@ class SlicingLineRenderer : public ISlicingLineRenderer {
     void InitSliceLinePosition(SlicingLineType lineType, eng::Vector2 start, eng::Vector2 end);
 
     bool initialized_ = false;
+    // A part of the line was made or adopted (they are made on first use): until then
+    // there is nothing to hide, and Hidden reads nothing further.
+    bool partsMade_ = false;
     eng::Ref<eng::GameObject> gameObject;
     eng::TemplateAsset sliceLinePrefab;
     eng::TemplateAsset sliceStartPrefab;
