@@ -33,12 +33,12 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     const VertShapeMouseSlicingInput* pointerInput = nullptr;
 
   public:
-    // Editor-set.
+    // Editor-set. The line renderer first: an idle frame reads its flags.
+    SlicingLineRenderer slicingLineRenderer;
     eng::TemplateAsset sliceLinePrefab;
     eng::TemplateAsset sliceStartPrefab;
     eng::TemplateAsset sliceEndPrefab;
     eng::Ref<PolygonRendererBehaviour> polyRenderer;
-    SlicingLineRenderer slicingLineRenderer;
     bool unsliceable = false;
     int snapPointsPerEdge = 1;
     // The designer's lines, in the frame of the block's source shape at full scale. Never
