@@ -131,14 +131,10 @@ class Rigidbody2D final : public Component {
     void ReleaseInertiaLock();
     void SetBox2DFixedRotation(bool fixed);
 
-    // What every step reads of every body (PullTransform, PushTransform) comes first, in
-    // one cache line.
+    // The pose it was synced to lives in the world's record of it (Physics2D::record),
+    // which the steps read side by side.
     b2Body* body_ = nullptr;
     Transform* transform_ = nullptr;  // cached: read every step
-    // Pose last read from or written to the transform (world, degrees).
-    Vector2 syncedPosition_;
-    float syncedRotation_ = 0.0f;
-    Vector3 syncedScale_;
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     bool poseRefused_ = false;  // the error for the current bad pose was written
 
