@@ -152,19 +152,19 @@ void Runtime::ForEachWithCallback(std::uint8_t callback, F&& call) {
     // a pass; objects destroyed during it leave null slots. Components added during the pass
     // are not started: they are skipped.
     // A slot's members only change at the starts; a component destroyed during the pass
-    // leaves a null member.
+    // leaves a null member. The slot is looked up again after each call, which then holds
+    // even if a call ran a frame of its own.
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        UpdateSlot& slot = updateList_[i];
-        if (!(slot.callbacks & callback)) continue;
-        GameObject* go = slot.object;
+        if (!(updateList_[i].callbacks & callback)) continue;
+        GameObject* go = updateList_[i].object;
         if (!go || !go->activeInHierarchy_) continue;
-        for (std::size_t j = 0; j < slot.members.size(); ++j) {
-            const UpdateMember member = slot.members[j];
+        for (std::size_t j = 0; j < updateList_[i].members.size(); ++j) {
+            const UpdateMember member = updateList_[i].members[j];
             Component* c = member.component;
             if (!c || !(member.callbacks & callback) || !c->started_ || c->destroying_ || !c->enabledSelf())
                 continue;
             Guarded([&] { call(*c); });
-            if (slot.object != go || !go->activeInHierarchy_) break;
+            if (i >= updateList_.size() || updateList_[i].object != go || !go->activeInHierarchy_) break;
         }
     }
 }
