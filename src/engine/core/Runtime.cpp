@@ -154,6 +154,8 @@ void Runtime::ForEachWithCallback(std::uint8_t callback, F&& call) {
     // A slot's members only change at the starts; a component destroyed during the pass
     // leaves a null member. The slot is looked up again after each call, which then holds
     // even if a call ran a frame of its own.
+    const std::size_t bit = callback == Component::FIXED_UPDATE ? 0 : callback == Component::UPDATE ? 1 : 2;
+    if (slotsWithCallback_[bit] == 0) return;
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
         if (!(updateList_[i].callbacks & callback)) continue;
         GameObject* go = updateList_[i].object;
@@ -300,9 +302,22 @@ void Runtime::JoinUpdateList(Component& comp) {
     joiningUpdateList_.push_back(&go);
 }
 
+void Runtime::CountSlotCallbacks(std::uint8_t callbacks, bool add) {
+    const std::uint8_t bits[3] = {Component::FIXED_UPDATE, Component::UPDATE, Component::LATE_UPDATE};
+    for (std::size_t b = 0; b < 3; ++b) {
+        if (!(callbacks & bits[b])) continue;
+        if (add) {
+            ++slotsWithCallback_[b];
+        } else {
+            --slotsWithCallback_[b];
+        }
+    }
+}
+
 void Runtime::RebuildUpdateSlot(UpdateSlot& slot) {
     // The order of the object's components, Transform (never started) aside.
     GameObject& go = *slot.object;
+    CountSlotCallbacks(slot.callbacks, false);
     slot.members.clear();
     slot.callbacks = 0;
     for (std::size_t j = 1; j < go.components_.size(); ++j) {
@@ -311,6 +326,7 @@ void Runtime::RebuildUpdateSlot(UpdateSlot& slot) {
         slot.members.push_back({c, c->frameCallbacks_});
         slot.callbacks |= c->frameCallbacks_;
     }
+    CountSlotCallbacks(slot.callbacks, true);
 }
 
 void Runtime::MergeUpdateList() {
@@ -374,6 +390,7 @@ void Runtime::LeaveUpdateList(GameObject& go) {
     if (go.updateListState_ == GameObject::UpdateListState::In) {
         // The members stay until the slot goes: a pass may be walking them.
         UpdateSlot& slot = updateList_[go.updateIndex_];
+        CountSlotCallbacks(slot.callbacks, false);
         slot.object = nullptr;
         slot.callbacks = 0;
         ++updateHoles_;

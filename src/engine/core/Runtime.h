@@ -223,6 +223,10 @@ class Runtime {
         std::vector<UpdateMember> members;
     };
     void RebuildUpdateSlot(UpdateSlot& slot);
+    // How many listed slots have each callback bit (FIXED_UPDATE, UPDATE, LATE_UPDATE):
+    // a pass nobody has is skipped whole.
+    void CountSlotCallbacks(std::uint8_t callbacks, bool add);
+    std::size_t slotsWithCallback_[3] = {0, 0, 0};
     std::vector<UpdateSlot> updateList_;
     std::size_t updateHoles_ = 0;
     std::vector<GameObject*> joiningUpdateList_;
