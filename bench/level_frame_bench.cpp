@@ -20,6 +20,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 
@@ -102,6 +104,9 @@ void RunScene(benchmark::State& state, const std::string& scene) {
         std::vector<double> micros;
         micros.reserve(FRAMES);
         std::size_t objects = 0;
+        std::size_t updateList = 0;
+        std::size_t bodies = 0;
+        std::size_t awake = 0;
         {
             eng::Runtime runtime;
             runtime.UseVirtualClock();
@@ -115,6 +120,11 @@ void RunScene(benchmark::State& state, const std::string& scene) {
             }
             for (const auto* go : runtime.objects())
                 objects += go ? 1 : 0;
+            updateList = runtime.updateListSize();
+            for (const eng::Rigidbody2D* body : eng::Physics2D::Of(runtime).bodies()) {
+                ++bodies;
+                awake += body->IsAwake() ? 1 : 0;
+            }
         }
         double total = 0.0;
         for (double m : micros)
@@ -123,6 +133,9 @@ void RunScene(benchmark::State& state, const std::string& scene) {
         state.counters["median_us"] = Percentile(micros, 0.5);
         state.counters["p99_us"] = Percentile(micros, 0.99);
         state.counters["objects"] = static_cast<double>(objects);
+        state.counters["update_list"] = static_cast<double>(updateList);
+        state.counters["bodies"] = static_cast<double>(bodies);
+        state.counters["awake"] = static_cast<double>(awake);
     }
 }
 

@@ -154,15 +154,22 @@ void Runtime::ForEachWithCallback(std::uint8_t callback, F&& call) {
     // The list only changes size at the starts and when garbage is collected, never during
     // a pass; objects destroyed during it leave null slots. Components added during the pass
     // are not started: they are skipped.
+    // A slot's members only change at the starts; a component destroyed during the pass
+    // leaves a null member. The slot is looked up again after each call, which then holds
+    // even if a call ran a frame of its own.
+    const std::size_t bit = callback == Component::FIXED_UPDATE ? 0 : callback == Component::UPDATE ? 1 : 2;
+    if (slotsWithCallback_[bit] == 0) return;
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        GameObject* go = updateList_[i];
-        if (!go || !go->activeInHierarchy_ || !(go->frameCallbacks_ & callback)) continue;
-        for (std::size_t j = 1; j < go->components_.size(); ++j) {
-            Component* c = go->components_[j].get();
-            if (!c || !c->started_ || c->destroying_ || !(c->frameCallbacks_ & callback) || !c->enabledSelf())
+        if (!(updateList_[i].callbacks & callback)) continue;
+        GameObject* go = updateList_[i].object;
+        if (!go || !go->activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < updateList_[i].members.size(); ++j) {
+            const UpdateMember member = updateList_[i].members[j];
+            Component* c = member.component;
+            if (!c || !(member.callbacks & callback) || !c->started_ || c->destroying_ || !c->enabledSelf())
                 continue;
             Guarded([&] { call(*c); });
-            if (updateList_[i] != go || !go->activeInHierarchy_) break;
+            if (i >= updateList_.size() || updateList_[i].object != go || !go->activeInHierarchy_) break;
         }
     }
 }
@@ -289,12 +296,52 @@ void Runtime::JoinUpdateList(Component& comp) {
     if (!comp.frameCallbacks_) return;
     GameObject& go = comp.gameObject();
     go.frameCallbacks_ |= comp.frameCallbacks_;
+    if (go.updateListState_ == GameObject::UpdateListState::In) {
+        refreshUpdateList_.push_back(&go);
+        return;
+    }
     if (go.updateListState_ != GameObject::UpdateListState::Out) return;
     go.updateListState_ = GameObject::UpdateListState::Joining;
     joiningUpdateList_.push_back(&go);
 }
 
+void Runtime::CountSlotCallbacks(std::uint8_t callbacks, bool add) {
+    const std::uint8_t bits[3] = {Component::FIXED_UPDATE, Component::UPDATE, Component::LATE_UPDATE};
+    for (std::size_t b = 0; b < 3; ++b) {
+        if (!(callbacks & bits[b])) continue;
+        if (add) {
+            ++slotsWithCallback_[b];
+        } else {
+            --slotsWithCallback_[b];
+        }
+    }
+}
+
+void Runtime::RebuildUpdateSlot(UpdateSlot& slot) {
+    // The order of the object's components, Transform (never started) aside.
+    GameObject& go = *slot.object;
+    CountSlotCallbacks(slot.callbacks, false);
+    slot.members.clear();
+    slot.callbacks = 0;
+    for (std::size_t j = 1; j < go.components_.size(); ++j) {
+        Component* c = go.components_[j].get();
+        if (!c || !c->started_ || c->destroying_ || !c->frameCallbacks_) continue;
+        slot.members.push_back({c, c->frameCallbacks_});
+        slot.callbacks |= c->frameCallbacks_;
+    }
+    CountSlotCallbacks(slot.callbacks, true);
+}
+
 void Runtime::MergeUpdateList() {
+    if (!refreshUpdateList_.empty()) {
+        std::vector<GameObject*> refresh;
+        refresh.swap(refreshUpdateList_);
+        // Objects destroyed since have left the list (see LeaveUpdateList).
+        for (GameObject* go : refresh) {
+            if (go->updateListState_ == GameObject::UpdateListState::In)
+                RebuildUpdateSlot(updateList_[go->updateIndex_]);
+        }
+    }
     if (joiningUpdateList_.empty()) return;
     std::vector<GameObject*> joining;
     joining.swap(joiningUpdateList_);
@@ -309,21 +356,33 @@ void Runtime::MergeUpdateList() {
         return a->runtimeIndex_ < b->runtimeIndex_;
     };
     std::sort(joining.begin(), joining.end(), byCreation);
+    std::vector<UpdateSlot> fresh(joining.size());
+    for (std::size_t k = 0; k < joining.size(); ++k) {
+        fresh[k].object = joining[k];
+        RebuildUpdateSlot(fresh[k]);
+    }
     // New objects come after every listed one: the usual case is an append.
-    const bool append = updateList_.empty() || (updateList_.back() && updateList_.back()->runtimeIndex_ <
-                                                                          joining.front()->runtimeIndex_);
+    const bool append = updateList_.empty() || (updateList_.back().object &&
+                                                updateList_.back().object->runtimeIndex_ <
+                                                    joining.front()->runtimeIndex_);
+    std::size_t renumberFrom = updateList_.size();
     if (append) {
-        updateList_.insert(updateList_.end(), joining.begin(), joining.end());
+        updateList_.insert(updateList_.end(), std::make_move_iterator(fresh.begin()),
+                           std::make_move_iterator(fresh.end()));
     } else {
         CompactUpdateList();
-        std::vector<GameObject*> merged;
-        merged.reserve(updateList_.size() + joining.size());
-        std::merge(updateList_.begin(), updateList_.end(), joining.begin(), joining.end(),
-                   std::back_inserter(merged), byCreation);
+        std::vector<UpdateSlot> merged;
+        merged.reserve(updateList_.size() + fresh.size());
+        std::merge(std::make_move_iterator(updateList_.begin()), std::make_move_iterator(updateList_.end()),
+                   std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+                   std::back_inserter(merged), [&](const UpdateSlot& a, const UpdateSlot& b) {
+                       return byCreation(a.object, b.object);
+                   });
         updateList_.swap(merged);
+        renumberFrom = 0;
     }
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        if (GameObject* go = updateList_[i]) {
+    for (std::size_t i = renumberFrom; i < updateList_.size(); ++i) {
+        if (GameObject* go = updateList_[i].object) {
             go->updateIndex_ = i;
             go->updateListState_ = GameObject::UpdateListState::In;
         }
@@ -332,7 +391,11 @@ void Runtime::MergeUpdateList() {
 
 void Runtime::LeaveUpdateList(GameObject& go) {
     if (go.updateListState_ == GameObject::UpdateListState::In) {
-        updateList_[go.updateIndex_] = nullptr;
+        // The members stay until the slot goes: a pass may be walking them.
+        UpdateSlot& slot = updateList_[go.updateIndex_];
+        CountSlotCallbacks(slot.callbacks, false);
+        slot.object = nullptr;
+        slot.callbacks = 0;
         ++updateHoles_;
     }
     go.updateListState_ = GameObject::UpdateListState::Out;
@@ -342,9 +405,10 @@ void Runtime::CompactUpdateList() {
     if (updateHoles_ == 0) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        if (GameObject* go = updateList_[i]) {
+        if (GameObject* go = updateList_[i].object) {
             go->updateIndex_ = out;
-            updateList_[out++] = go;
+            if (out != i) updateList_[out] = std::move(updateList_[i]);
+            ++out;
         }
     }
     updateList_.resize(out);
@@ -586,6 +650,11 @@ void Runtime::DestroyComponent(Component& comp) {
     if (comp.awoken_) Guarded([&] { comp.OnDestroy(); });
     comp.MarkDestroyed();
     GameObject& go = comp.gameObject();
+    if (go.updateListState_ == GameObject::UpdateListState::In) {
+        for (UpdateMember& member : updateList_[go.updateIndex_].members) {
+            if (member.component == &comp) member = {};
+        }
+    }
     for (auto& slot : go.components_) {
         if (slot.get() == &comp) {
             deadComponents_.push_back(std::move(slot));

@@ -209,10 +209,29 @@ class Runtime {
     std::size_t startBucket_ = 0;
     std::size_t startEntry_ = 0;
     // Objects with a started component that has a per-frame callback, in creation order
-    // (runtimeIndex_ order); destroyed ones leave null slots until garbage is collected.
-    std::vector<GameObject*> updateList_;
+    // (runtimeIndex_ order); destroyed ones leave empty slots until garbage is collected.
+    // Each slot keeps its object's started components that have a callback, in the
+    // object's order, and the union of their bits: a pass touches only the objects and
+    // components with its callback, not every component of every listed object.
+    struct UpdateMember {
+        Component* component = nullptr;  // null once destroyed
+        std::uint8_t callbacks = 0;
+    };
+    struct UpdateSlot {
+        GameObject* object = nullptr;  // null once destroyed
+        std::uint8_t callbacks = 0;
+        std::vector<UpdateMember> members;
+    };
+    void RebuildUpdateSlot(UpdateSlot& slot);
+    // How many listed slots have each callback bit (FIXED_UPDATE, UPDATE, LATE_UPDATE):
+    // a pass nobody has is skipped whole.
+    void CountSlotCallbacks(std::uint8_t callbacks, bool add);
+    std::size_t slotsWithCallback_[3] = {0, 0, 0};
+    std::vector<UpdateSlot> updateList_;
     std::size_t updateHoles_ = 0;
     std::vector<GameObject*> joiningUpdateList_;
+    // Listed objects with a component started since their slot was built.
+    std::vector<GameObject*> refreshUpdateList_;
     std::uint64_t objectScans_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::unordered_map<std::uint64_t, RoutineEntry*> routinesById_;

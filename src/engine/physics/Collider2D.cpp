@@ -110,6 +110,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 void Collider2D::Attach() {
     if (attachedBody_ || !IsAlive() || !isActiveAndEnabled()) return;
     physics_ = &Physics2D::Current();
+    transform_ = &transform();
     Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
     if (rb && rb->body()) {
         StopWaiting();
@@ -242,7 +243,7 @@ void Collider2D::CreateFixtures() {
 }
 
 void Collider2D::CheckTransform() {
-    const Transform& t = transform();
+    const Transform& t = *transform_;
     const Vector2 s = Scale2(t);
     if (s != builtScale_) {
         Rebuild();

@@ -97,6 +97,15 @@ class Collider2D : public Behaviour {
     void RefuseShape(const std::string& field, const std::string& value, const std::string& why);
     void StopWaiting();
 
+    // What every step reads of every watched collider (CheckTransform) comes first, in
+    // one cache line.
+    const Transform* transform_ = nullptr;  // cached when attached
+    b2Body* ownBody_ = nullptr;
+    Vector2 builtScale_;
+    Vector2 syncedPosition_;
+    float syncedRotation_ = 0.0f;
+    bool poseRefused_ = false;  // the error for the current bad pose was written
+
     bool isTrigger_ = false;
     Vector2 offset_;
     float density_ = 1.0f;
@@ -105,15 +114,10 @@ class Collider2D : public Behaviour {
 
     Physics2D* physics_ = nullptr;
     b2Body* attachedBody_ = nullptr;
-    b2Body* ownBody_ = nullptr;
     Rigidbody2D* rigidbody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
-    Vector2 builtScale_;
-    bool watched_ = false;  // in the world's list of colliders checked each step
-    Vector2 syncedPosition_;
-    float syncedRotation_ = 0.0f;
+    bool watched_ = false;          // in the world's list of colliders checked each step
     bool waiting_ = false;          // enabled, but its own body waits for a sane transform
-    bool poseRefused_ = false;      // the error for the current bad pose was written
     bool shapeRefused_ = false;     // the error for the current bad outline was written
     bool shapeRefusedNow_ = false;  // a shape was refused in the build under way
 };

@@ -23,6 +23,7 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Pose.h"
 #include "engine/physics/internal/Refusal.h"
 
 namespace eng {
@@ -163,9 +164,17 @@ void Physics2D::SetGravity(Vector2 g) {
 
 void Physics2D::AddBody(Rigidbody2D& body) {
     AddTo(bodies_, body);
+    bodyRecords_.emplace_back();
 }
 void Physics2D::RemoveBody(Rigidbody2D& body) {
+    const std::size_t i = body.registryIndex;
+    if (i >= bodies_.size() || bodies_[i] != &body) return;
+    bodyRecords_[i] = bodyRecords_.back();
+    bodyRecords_.pop_back();
     RemoveFrom(bodies_, body);
+}
+Physics2D::BodyRecord& Physics2D::record(const Rigidbody2D& body) {
+    return bodyRecords_[body.registryIndex];
 }
 void Physics2D::AddCollider(Collider2D& collider) {
     AddTo(colliders_, collider);
@@ -209,15 +218,34 @@ void Physics2D::PreStep() {
     // Sync may not add or remove joints, but a body's removal may; index loops stay valid.
     for (std::size_t i = 0; i < joints_.size(); ++i)
         joints_[i]->Sync();
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        // A root whose pose and scale are the synced ones has nothing to pull (the usual
+        // case): only the record and the transform are read.
+        const BodyRecord& r = bodyRecords_[i];
+        const Transform& t = *r.transform;
+        if (!t.parent() && !r.poseRefused && t.localScale.x == r.syncedScale.x &&
+            t.localScale.y == r.syncedScale.y && t.localPosition.x == r.syncedPosition.x &&
+            t.localPosition.y == r.syncedPosition.y && t.localRotation == r.syncedRotation)
+            continue;
         bodies_[i]->PullTransform();
+    }
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         colliders_[i]->CheckTransform();
 }
 
 void Physics2D::PostStep() {
-    for (Rigidbody2D* body : bodies_)
-        body->PushTransform();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        // A static body, or one asleep where it was synced, has nothing to push.
+        const BodyRecord& r = bodyRecords_[i];
+        if (!r.moves) continue;
+        if (!r.body->IsAwake()) {
+            const b2Vec2 p = r.body->GetPosition();
+            if (p.x == r.syncedPosition.x && p.y == r.syncedPosition.y &&
+                r.body->GetAngle() * physics_internal::kRadToDeg == r.syncedRotation)
+                continue;
+        }
+        bodies_[i]->PushTransform();
+    }
 }
 
 void Physics2D::FixedStep(float seconds) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/ISubsystem.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace eng {
@@ -18,6 +19,7 @@ class Collider2D;
 class Joint2D;
 class Rigidbody2D;
 class Runtime;
+class Transform;
 
 // Registers Rigidbody2D, the colliders and the joints with the reflection so that scene
 // and template files can hold them. Called by every Physics2D; harmless twice.
@@ -92,6 +94,20 @@ class Physics2D final : public ISubsystem, private b2ContactListener, private b2
     void AddWaiting(Collider2D& collider);
     void RemoveWaiting(Collider2D& collider);
     const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
+    // What each step reads of a registered body, kept side by side in bodies() order so
+    // that a step over bodies at rest reads this array and their transforms, not every
+    // body's component. The synced pose is the body's: last read from or written to the
+    // transform (world, degrees).
+    struct BodyRecord {
+        b2Body* body = nullptr;
+        const Transform* transform = nullptr;
+        Vector2 syncedPosition;
+        float syncedRotation = 0.0f;
+        Vector2 syncedScale;
+        bool moves = true;             // not static: the step may move it
+        bool poseRefused = false;      // its last pull refused the transform's pose
+    };
+    BodyRecord& record(const Rigidbody2D& body);
     bool touching(const Collider2D& a, const Collider2D& b) const;
 
     // Contacts ended inside a Tentative scope (outline rebuilt, body type changed) report
@@ -150,6 +166,7 @@ class Physics2D final : public ISubsystem, private b2ContactListener, private b2
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<BodyRecord> bodyRecords_;  // bodies_[i]'s at i
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
     std::vector<Rigidbody2D*> waitingBodies_;

@@ -21,13 +21,12 @@ namespace eng {
 namespace {
 
 using physics_internal::kDegToRad;
+using physics_internal::kRadToDeg;
 using physics_internal::LogRefusal;
 using physics_internal::NotModerate;
 using physics_internal::Owner;
 using physics_internal::ReadPose;
 using physics_internal::Text;
-
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
     switch (type) {
@@ -95,14 +94,12 @@ void Rigidbody2D::CreateBody() {
     }
     if (waitingForPose_) physics_->RemoveWaiting(*this);
     waitingForPose_ = false;
-    syncedPosition_ = position;
-    syncedRotation_ = degrees;
-    syncedScale_ = transform_->parent() ? transform_->lossyScale() : transform_->localScale;
+    const Vector3 scale = transform_->parent() ? transform_->lossyScale() : transform_->localScale;
     wasAwake_ = true;
     b2BodyDef def;
     def.type = ToBox2D(bodyType_);
-    def.position = {syncedPosition_.x, syncedPosition_.y};
-    def.angle = syncedRotation_ * kDegToRad;
+    def.position = {position.x, position.y};
+    def.angle = degrees * kDegToRad;
     def.linearVelocity = {velocity_.x, velocity_.y};
     def.angularVelocity = angularVelocity_ * kDegToRad;
     def.linearDamping = drag_;
@@ -113,6 +110,14 @@ void Rigidbody2D::CreateBody() {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = physics_->world().CreateBody(&def);
     physics_->AddBody(*this);
+    Physics2D::BodyRecord& r = physics_->record(*this);
+    r.body = body_;
+    r.transform = transform_;
+    r.syncedPosition = position;
+    r.syncedRotation = degrees;
+    r.syncedScale = {scale.x, scale.y};
+    r.moves = bodyType_ != RigidbodyType2D::Static;
+    r.poseRefused = false;
     // Colliders that were waiting on a static body of their own (or on a body further up)
     // move onto this one.
     Physics2D::Tentative moving(*physics_);
@@ -160,6 +165,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == bodyType_) return;
     bodyType_ = type;
     if (!body_) return;
+    physics_->record(*this).moves = type != RigidbodyType2D::Static;
     {
         Physics2D::Tentative retyping(*physics_);
         // Box2D resets the mass of a body that becomes dynamic.
@@ -404,10 +410,11 @@ std::vector<Collider2D*> Rigidbody2D::GetAttachedColliders() const {
 }
 
 void Rigidbody2D::PullTransform() {
+    Physics2D::BodyRecord& rec = physics_->record(*this);
     const Transform& t = *transform_;
     const Vector3 scale = t.parent() ? t.lossyScale() : t.localScale;
-    if (scale.x != syncedScale_.x || scale.y != syncedScale_.y) {
-        syncedScale_ = scale;
+    if (scale.x != rec.syncedScale.x || scale.y != rec.syncedScale.y) {
+        rec.syncedScale = {scale.x, scale.y};
         // The colliders on this object take the new scale (those below it are watched
         // on their own).
         for (Collider2D* c : gameObject().GetComponents<Collider2D>()) {
@@ -417,13 +424,16 @@ void Rigidbody2D::PullTransform() {
     Vector2 p;
     float r = 0.0f;
     ReadPose(t, p, r);
-    if (p == syncedPosition_ && r == syncedRotation_) {
+    if (p == rec.syncedPosition && r == rec.syncedRotation) {
         poseRefused_ = false;  // back where the body is (a moving body puts it back)
+        rec.poseRefused = false;
         return;
     }
-    if (!PoseUsable(p, r, "the body stays where it was")) return;
-    syncedPosition_ = p;
-    syncedRotation_ = r;
+    const bool usable = PoseUsable(p, r, "the body stays where it was");
+    rec.poseRefused = poseRefused_;
+    if (!usable) return;
+    rec.syncedPosition = p;
+    rec.syncedRotation = r;
     body_->SetTransform({p.x, p.y}, r * kDegToRad);
     body_->SetAwake(true);
     wasAwake_ = true;
@@ -431,13 +441,14 @@ void Rigidbody2D::PullTransform() {
 
 void Rigidbody2D::PushTransform() {
     if (bodyType_ == RigidbodyType2D::Static) return;
+    Physics2D::BodyRecord& rec = physics_->record(*this);
     const b2Vec2 p = body_->GetPosition();
     const float degrees = body_->GetAngle() * kRadToDeg;
     // A body that fell asleep in this step still moved in it.
-    if (!body_->IsAwake() && p.x == syncedPosition_.x && p.y == syncedPosition_.y &&
-        degrees == syncedRotation_)
+    if (!body_->IsAwake() && p.x == rec.syncedPosition.x && p.y == rec.syncedPosition.y &&
+        degrees == rec.syncedRotation)
         return;
-    Transform& t = transform();
+    Transform& t = *transform_;
     if (!t.parent()) {
         t.localPosition.x = p.x;
         t.localPosition.y = p.y;
@@ -447,7 +458,7 @@ void Rigidbody2D::PushTransform() {
         t.SetPosition({p.x, p.y, old.z});
         t.SetRotation(degrees);
     }
-    ReadPose(t, syncedPosition_, syncedRotation_);
+    ReadPose(t, rec.syncedPosition, rec.syncedRotation);
 }
 
 }  // namespace eng

@@ -136,7 +136,13 @@ class Rigidbody2D final : public Component {
     void ReleaseInertiaLock();
     void SetBox2DFixedRotation(bool fixed);
 
+    // The pose it was synced to lives in the world's record of it (Physics2D::record),
+    // which the steps read side by side.
+    b2Body* body_ = nullptr;
+    Transform* transform_ = nullptr;  // cached: read every step
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+    bool poseRefused_ = false;  // the error for the current bad pose was written
+
     float mass_ = 1.0f;
     bool useAutoMass_ = false;
     float drag_ = 0.0f;
@@ -148,17 +154,10 @@ class Rigidbody2D final : public Component {
     Vector2 velocity_;
     float angularVelocity_ = 0.0f;
 
-    b2Body* body_ = nullptr;
     Physics2D* physics_ = nullptr;
-    // Pose last read from or written to the transform (world, degrees).
-    Vector2 syncedPosition_;
-    float syncedRotation_ = 0.0f;
-    Vector3 syncedScale_;
     bool wasAwake_ = true;
-    Transform* transform_ = nullptr;  // cached: read every step
-    bool waitingForPose_ = false;     // enabled, but the transform was not sane for a body
-    bool poseRefused_ = false;        // the error for the current bad pose was written
-    bool inertiaLocked_ = false;      // not turning: its inertia would be lost to rounding
+    bool waitingForPose_ = false;  // enabled, but the transform was not sane for a body
+    bool inertiaLocked_ = false;   // not turning: its inertia would be lost to rounding
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "game/common/ISliceableComponent.h"
 #include "game/common/ISplitteableComponent.h"
 #include "game/fractions/FractionException.h"
+#include "game/input/InputManager.h"
 #include "game/input/PMMainServices.h"
 #include "game/shapes/b2MatLib.h"
 #include "game/slicing/SliceableBehaviourStrategies.h"
@@ -84,6 +86,10 @@ void SliceableBehaviour::Initialize() {
     ownedInput = PMMainServices::SlicingInputFactory().Create(&gameObject(), SlicingInputOwnerType::VertShape,
                                                               poly->Shape());
     input = dynamic_cast<IBlockSlicingInput*>(ownedInput.get());
+    // Only this exact class: a subclass may do more in its idle state.
+    pointerInput = ownedInput && typeid(*ownedInput) == typeid(VertShapeMouseSlicingInput)
+                       ? static_cast<const VertShapeMouseSlicingInput*>(input)
+                       : nullptr;
     slicingLineRenderer.Init(&gameObject(), sliceLinePrefab, sliceStartPrefab, sliceEndPrefab);
     subscribedTo = poly;
     resizeSubscription = poly->ResizeEvent.Subscribe(
@@ -103,8 +109,18 @@ void SliceableBehaviour::Initialize() {
     initialized = true;
 }
 
+bool SliceableBehaviour::Idle() const {
+    // What the pointer input does with no swipe: nothing until the button goes down. With
+    // no input manager it writes its error line, so that frame takes the full path.
+    if (!pointerInput || pointerInput->State() != MouseSlicingInput::SlicingState::NotSlicing) return false;
+    const IInputManager* manager = InputManager::TryInstance();
+    return manager && !manager->IsMainButtonGoingDown() && slicingLineRenderer.Hidden();
+}
+
 void SliceableBehaviour::Update() {
     if (!initialized || !input) return;
+    // Every block runs this every frame: its idle frames touch as little as they can.
+    if (Idle()) return;
     VertShape* shape = polyRenderer ? polyRenderer->Shape() : nullptr;
     if (!shape) return;
     SliceableBehaviourStrategies::SliceLineInfo info;

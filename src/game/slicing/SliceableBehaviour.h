@@ -11,6 +11,7 @@
 #include "game/common/IPrepareSliceableComponent.h"
 #include "game/common/SerializableLine.h"
 #include "game/input/IBlockSlicingInput.h"
+#include "game/input/VertShapeMouseSlicingInput.h"
 #include "game/services/SoundFX.h"
 #include "game/shapes/PolygonRendererBehaviour.h"
 #include "game/slicing/ConverterToSnapPoints.h"
@@ -24,13 +25,21 @@ namespace game {
 // and on release along a full line cuts the block into two clones that share its polygon
 // and fraction.
 class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCenterOffset {
+    // What every block's Update reads every frame comes first, in the cache line it shares
+    // with the component's own flags.
+    bool initialized = false;
+    IBlockSlicingInput* input = nullptr;
+    // The input when it is the plain pointer input, whose idle frames Update can tell
+    // without running it (see Idle); null for any other kind.
+    const VertShapeMouseSlicingInput* pointerInput = nullptr;
+
   public:
-    // Editor-set.
+    // Editor-set. The line renderer first: an idle frame reads its flags.
+    SlicingLineRenderer slicingLineRenderer;
     eng::TemplateAsset sliceLinePrefab;
     eng::TemplateAsset sliceStartPrefab;
     eng::TemplateAsset sliceEndPrefab;
     eng::Ref<PolygonRendererBehaviour> polyRenderer;
-    SlicingLineRenderer slicingLineRenderer;
     bool unsliceable = false;
     int snapPointsPerEdge = 1;
     // The designer's lines, in the frame of the block's source shape at full scale. Never
@@ -70,6 +79,9 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
 
   private:
     void Initialize();
+    // This frame's Update would change nothing: no swipe on this block, the button not
+    // going down, the line hidden.
+    bool Idle() const;
     eng::Routine SplitDelayed(eng::Vector2 start, eng::Vector2 end);
     // True when the cut went through; false when it was cancelled (clones destroyed).
     bool CutInto(eng::GameObject* left, eng::GameObject* right, eng::Vector2 start, eng::Vector2 end,
@@ -81,9 +93,7 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
                                     PolygonRendererBehaviour::OverrideCurrentSizeEventArgs& args);
     void PlayIfDefined(SoundFX& sound);
 
-    bool initialized = false;
     std::unique_ptr<ISlicingInput> ownedInput;
-    IBlockSlicingInput* input = nullptr;
     ConverterToSnapPoints toSnapPoints;
     std::vector<SerializableLine> fittedPreSlicingLines;
     std::unique_ptr<PresliceLineRenderer> presliceLineRenderer;

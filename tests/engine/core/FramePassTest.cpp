@@ -4,6 +4,7 @@
 // order, is the same as walking every object.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,16 @@ class Early : public eng::Behaviour {
 class Plain : public eng::Behaviour {
   public:
     void Start() override { Journal().push_back("Start:plain:" + name()); }
+};
+
+// Runs a step of the test from its Update.
+class Actor : public eng::Behaviour {
+  public:
+    std::function<void()> act;
+    void Update() override {
+        Journal().push_back("Act:" + name());
+        if (act) act();
+    }
 };
 
 // Activates another object from its Start.
@@ -117,6 +128,62 @@ TEST_F(FramePassTest, ALateComponentOnAnOldObjectKeepsTheObjectsPlace) {
     EXPECT_EQ(updates, (std::vector<std::string>{"Update:first.late", "Update:second", "Update:second.late",
                                                  "Update:third"}));
     (void)third;
+}
+
+// The pass keeps, per object, the components that have its callback: changes made to them
+// while it runs, and components that start late, must still come out as a walk over the
+// object's components would.
+TEST_F(FramePassTest, ComponentsOfAListedObjectKeepTheirOrderAndChangesDuringThePassHold) {
+    eng::GameObject* go = eng::GameObject::Create("go");
+    auto* parked = go->AddComponent<Recorder>();
+    parked->label = "parked";
+    parked->SetEnabled(false);
+    auto* actor = go->AddComponent<Actor>();
+    auto* victim = go->AddComponent<Recorder>();
+    victim->label = "victim";
+    runtime.RunFrame();
+    // Enabled after its later siblings started: it still runs first on its object.
+    parked->SetEnabled(true);
+    runtime.RunFrame();
+    Journal().clear();
+    runtime.RunFrame();
+    const auto updates = [] {
+        std::vector<std::string> out;
+        for (const std::string& e : Journal()) {
+            if (e.rfind("Update:", 0) == 0 || e.rfind("Act:", 0) == 0 || e.rfind("Tick:", 0) == 0)
+                out.push_back(e);
+        }
+        Journal().clear();
+        return out;
+    };
+    EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Update:victim"}));
+
+    // A sibling destroyed by an earlier Update gets none in that pass, nor later; one added
+    // in its place runs from its first frame.
+    actor->act = [&] {
+        eng::Object::DestroyImmediate(victim);
+        actor->act = nullptr;
+    };
+    runtime.RunFrame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go"}));
+    go->AddComponent<Recorder>()->label = "newcomer";
+    runtime.RunFrame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Update:newcomer"}));
+
+    // An Update that deactivates its own object ends the object's turn; the next object
+    // still runs.
+    eng::GameObject::Create("next")->AddComponent<Ticker>();
+    runtime.RunFrame();
+    actor->act = [&] {
+        go->SetActive(false);
+        actor->act = nullptr;
+    };
+    Journal().clear();
+    runtime.RunFrame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Tick:next"}));
+    go->SetActive(true);
+    runtime.RunFrame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Update:newcomer", "Tick:next"}));
 }
 
 TEST_F(FramePassTest, DestroyedAndDeactivatedObjectsLeaveThePassesAndComeBack) {

@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 
 namespace {
@@ -46,6 +47,66 @@ TEST_F(BodiesTest, TransformMovesKinematicAndDynamicBodies) {
     EXPECT_NEAR(k->transform().localPosition.x, 5.0f, 1e-4f);
     EXPECT_NEAR(rb->angularVelocity(), 90.0f, 1e-3f);
     EXPECT_NEAR(k->transform().localRotation, 31.5f, 1e-3f);
+}
+
+// A step reads the bodies at rest only from the world's records of them: whatever wakes or
+// moves one (its transform, a joint, a retype, a sibling leaving the list) must still reach
+// Box2D and come back to the transform.
+TEST_F(BodiesTest, BodiesAtRestStillFollowWhateverMovesOrWakesThem) {
+    Floor();
+    GameObject* first = Box("First", {-6.0f, 0.5f}, {1.0f, 1.0f});
+    GameObject* hung = Box("Hung", {0.0f, 0.5f}, {1.0f, 1.0f});
+    GameObject* lever = Box("Lever", {1.5f, 0.5f}, {1.0f, 1.0f});
+    GameObject* last = Box("Last", {6.0f, 0.5f}, {1.0f, 1.0f});
+    auto* hinge = hung->AddComponent<eng::HingeJoint2D>();  // Hung hangs on Lever's centre
+    hinge->anchor = {1.5f, 0.0f};
+    hinge->connectedBody = lever->GetComponent<Rigidbody2D>();
+    runtime.RunFrames(120);
+    for (GameObject* go : {first, hung, lever, last})
+        ASSERT_TRUE(go->GetComponent<Rigidbody2D>()->IsSleeping()) << go->name;
+
+    // Moved by the game while asleep: teleported and woken.
+    last->transform().localPosition = {8.0f, 3.0f, 0.0f};
+    runtime.RunFrame();
+    auto* lastBody = last->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(lastBody->position().x, 8.0f);
+    EXPECT_TRUE(lastBody->IsAwake());
+    runtime.RunFrames(20);
+    EXPECT_LT(last->transform().localPosition.y, 3.0f) << "it falls, and its transform follows";
+
+    // Woken only through a joint: Lever lifted drags Hung up with it.
+    lever->transform().localPosition = {1.5f, 4.0f, 0.0f};
+    runtime.RunFrames(3);
+    EXPECT_TRUE(hung->GetComponent<Rigidbody2D>()->IsAwake());
+    EXPECT_GT(hung->transform().localPosition.y, 1.0f);
+    EXPECT_EQ(hung->transform().localPosition.y, hung->GetComponent<Rigidbody2D>()->position().y);
+
+    // A body leaving from the front of the list: the others keep their own records.
+    eng::Object::DestroyImmediate(first);
+    runtime.RunFrames(240);
+    last->transform().localPosition = {-3.0f, 0.5f, 0.0f};
+    last->transform().localRotation = 45.0f;
+    runtime.RunFrame();
+    EXPECT_EQ(lastBody->position().x, -3.0f);
+    EXPECT_NEAR(lastBody->rotation(), 45.0f, 1e-4f);
+
+    // Made static, moved, then dynamic: it falls from where it was put.
+    GameObject* late = GameObject::Create("Late");
+    late->SetActive(false);
+    late->transform().localPosition = {3.0f, 0.5f, 0.0f};
+    auto* lateBody = late->AddComponent<Rigidbody2D>();
+    lateBody->SetBodyType(RigidbodyType2D::Static);
+    late->AddComponent<eng::BoxCollider2D>()->SetSize({1.0f, 1.0f});
+    late->SetActive(true);
+    runtime.RunFrames(5);
+    late->transform().localPosition = {3.0f, 5.0f, 0.0f};
+    runtime.RunFrames(5);
+    EXPECT_EQ(lateBody->position().y, 5.0f);
+    lateBody->SetBodyType(RigidbodyType2D::Dynamic);
+    runtime.RunFrames(20);
+    EXPECT_LT(late->transform().localPosition.y, 5.0f);
+    EXPECT_EQ(late->transform().localPosition.y, lateBody->position().y);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
 }
 
 TEST_F(BodiesTest, ExplicitMassKeepsTheCentreOfMassAndScalesInertia) {

@@ -114,4 +114,36 @@ TEST_F(SwipeCutTest, ABlockBeingCutCannotBeSwipedAgainAndPiecesTakeTheNextSwipe)
     EXPECT_EQ(Pieces(), 3u);
 }
 
+// Between swipes a block's update skips its work; whatever it would have changed must still
+// change: a line left showing is hidden, the next press is taken, and a block with no input
+// manager still says so every frame.
+TEST_F(SwipeCutTest, FramesBetweenSwipesStillHideTheLineAndTakeTheNextPress) {
+    // A partial swipe makes the line's objects; then the line is shown from outside a swipe.
+    Press({-3, 0.5f});
+    Move({0, 0.5f});
+    ASSERT_TRUE(LineShown());
+    Release({0, 0.5f});
+    ASSERT_FALSE(LineShown());
+    runtime.RunFrame();  // the frame the block learns the swipe is over
+    sliceable->slicingLineRenderer.DrawSlicingLine({-1, 0}, {1, 0}, game::SlicingLineType::Full);
+    ASSERT_TRUE(LineShown());
+    runtime.RunFrame();
+    EXPECT_FALSE(LineShown()) << "an idle frame still hides a line showing";
+    EXPECT_FALSE(sliceable->slicingLineRenderer.sliceEndObject()->activeSelf());
+
+    runtime.RunFrames(3);
+    Press({0, 1});
+    Move({0.2f, -1});
+    EXPECT_TRUE(LineShown()) << "a press after idle frames starts a swipe on the block";
+    Release({0.3f, -3});
+    runtime.RunFrame();
+    EXPECT_EQ(Pieces(), 2u);
+
+    eng::Object::DestroyImmediate(&manager->gameObject());
+    const char* noManager = "No InputManager instantiated in current scene";
+    const int before = log.Count(eng::LogSeverity::Error, noManager);
+    runtime.RunFrame();
+    EXPECT_GE(log.Count(eng::LogSeverity::Error, noManager), before + 2) << "one line from each piece";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 namespace eng::physics_internal {
 
 inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 // World pose of a transform as Box2D sees it; roots read their local values directly (the
 // common case, and exact, so a pose written back reads back unchanged).

@@ -110,6 +110,7 @@ void SlicingLineRenderer::CreateLine(eng::GameObject& block) {
     materialComplete = materials[SliceLineInfo::FULL_MATERIAL_INDEX]->Instantiate();
     slicelineGo = go;
     sliceline = line;
+    partsMade_ = true;
 }
 
 void SlicingLineRenderer::CreateStartMarker(eng::GameObject& block) {
@@ -123,6 +124,7 @@ void SlicingLineRenderer::CreateStartMarker(eng::GameObject& block) {
     sprite->color = lineColorIncomplete;
     sliceStartGo = go;
     sliceStart = sprite;
+    partsMade_ = true;
 }
 
 void SlicingLineRenderer::CreateEndMarker(eng::GameObject& block) {
@@ -131,6 +133,7 @@ void SlicingLineRenderer::CreateEndMarker(eng::GameObject& block) {
     go->transform().SetParent(&block.transform(), false);
     go->transform().localScale = MARKER_LOCAL_SCALE;
     sliceEndGo = go;
+    partsMade_ = true;
 }
 
 void SlicingLineRenderer::DrawSlicingLine(eng::Vector2 sliceLineStart, eng::Vector2 sliceLineEnd,
@@ -164,6 +167,14 @@ void SlicingLineRenderer::InitSliceLinePosition(SlicingLineType lineType, eng::V
     }
     const float n = static_cast<float>(TextureRepeats((end - start).magnitude()));
     material->SetTextureScale("_MainTex", {n, 1.0f});
+}
+
+bool SlicingLineRenderer::Hidden() const {
+    if (!initialized_ || !partsMade_) return true;
+    for (const eng::Ref<eng::GameObject>* part : {&slicelineGo, &sliceStartGo, &sliceEndGo}) {
+        if (const eng::GameObject* go = part->get(); go && go->activeSelf()) return false;
+    }
+    return true;
 }
 
 void SlicingLineRenderer::HideLine() {

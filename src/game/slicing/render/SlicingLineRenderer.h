@@ -22,6 +22,13 @@ namespace game {
 // it inherited instead of making second ones. A plain value held by the block's sliceable
 // component; its two colours are level data.
 class SlicingLineRenderer : public ISlicingLineRenderer {
+    // Read by the block every frame (Hidden): first, so that they share a cache line with
+    // what the block reads.
+    bool initialized_ = false;
+    // A part of the line was made or adopted (they are made on first use): until then
+    // there is nothing to hide, and Hidden reads nothing further.
+    bool partsMade_ = false;
+
   public:
     static constexpr const char* SLICE_LINE_NAME = "SliceLine";
     static constexpr const char* SLICE_LINE_START_NAME = "SliceLineStart";
@@ -42,6 +49,9 @@ class SlicingLineRenderer : public ISlicingLineRenderer {
     bool initialized() const { return initialized_; }
 
     void HideLine() override;
+    // Nothing of the line shows, so HideLine would change nothing. Cheap for a block never
+    // swiped: it has no line objects yet.
+    bool Hidden() const;
     // Ignored before Init. DataError when a template lacks what it must carry
     // (nothing half-made is left behind; the next call tries again).
     void DrawSlicingLine(eng::Vector2 sliceLineStart, eng::Vector2 sliceLineEnd,
@@ -65,7 +75,6 @@ class SlicingLineRenderer : public ISlicingLineRenderer {
     void CreateEndMarker(eng::GameObject& block);
     void InitSliceLinePosition(SlicingLineType lineType, eng::Vector2 start, eng::Vector2 end);
 
-    bool initialized_ = false;
     eng::Ref<eng::GameObject> gameObject;
     eng::TemplateAsset sliceLinePrefab;
     eng::TemplateAsset sliceStartPrefab;
