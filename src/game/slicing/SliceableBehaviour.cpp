@@ -87,7 +87,8 @@ void SliceableBehaviour::Initialize() {
                                                               poly->Shape());
     input = dynamic_cast<IBlockSlicingInput*>(ownedInput.get());
     // Only this exact class: a subclass may do more in its idle state.
-    pointerInput = ownedInput && typeid(*ownedInput) == typeid(VertShapeMouseSlicingInput)
+    const ISlicingInput* created = ownedInput.get();
+    pointerInput = created && typeid(*created) == typeid(VertShapeMouseSlicingInput)
                        ? static_cast<const VertShapeMouseSlicingInput*>(input)
                        : nullptr;
     slicingLineRenderer.Init(&gameObject(), sliceLinePrefab, sliceStartPrefab, sliceEndPrefab);
