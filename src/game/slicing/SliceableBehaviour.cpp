@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Instantiate.h"
@@ -109,6 +110,43 @@ void SliceableBehaviour::Initialize() {
     initialized = true;
 }
 
+namespace {
+
+// Blocks that left the Update pass while idle, resumed all at once when idleness may end:
+// rare moments (the button going down, a swipe taken, a line shown), each at most one pass
+// over them.
+std::vector<eng::Ref<SliceableBehaviour>>& SuspendedWhileIdle() {
+    static std::vector<eng::Ref<SliceableBehaviour>> suspended;
+    return suspended;
+}
+
+// Every frame before the Update pass: what ends idleness for every block at once.
+void ResumeIdleOnButtonDown() {
+    if (SuspendedWhileIdle().empty()) return;
+    const IInputManager* manager = InputManager::TryInstance();
+    if (!manager || manager->IsMainButtonGoingDown()) SliceableBehaviour::ResumeIdle();
+}
+
+}  // namespace
+
+void SliceableBehaviour::ResumeIdle() {
+    std::vector<eng::Ref<SliceableBehaviour>> suspended;
+    suspended.swap(SuspendedWhileIdle());
+    for (const eng::Ref<SliceableBehaviour>& ref : suspended) {
+        if (SliceableBehaviour* s = ref.get()) s->ResumeUpdate();
+    }
+}
+
+void SliceableBehaviour::SuspendWhileIdle() {
+    if (updateSuspended()) return;
+    eng::Runtime* rt = eng::Runtime::TryCurrent();
+    if (!rt) return;
+    rt->AddUpdateWakeCheck(&ResumeIdleOnButtonDown);
+    InputManager::SetWakeListener(&SliceableBehaviour::ResumeIdle);
+    SuspendedWhileIdle().emplace_back(this);
+    SuspendUpdate();
+}
+
 bool SliceableBehaviour::Idle() const {
     // What the pointer input does with no swipe: nothing until the button goes down. With
     // no input manager it writes its error line, so that frame takes the full path.
@@ -119,8 +157,13 @@ bool SliceableBehaviour::Idle() const {
 
 void SliceableBehaviour::Update() {
     if (!initialized || !input) return;
-    // Every block runs this every frame: its idle frames touch as little as they can.
-    if (Idle()) return;
+    // An idle block leaves the Update pass until something can end its idleness (see
+    // ResumeIdle): the frames in between would all take this early return.
+    if (Idle()) {
+        SuspendWhileIdle();
+        return;
+    }
+    if (updateSuspended()) ResumeUpdate();  // called directly while suspended
     VertShape* shape = polyRenderer ? polyRenderer->Shape() : nullptr;
     if (!shape) return;
     SliceableBehaviourStrategies::SliceLineInfo info;
