@@ -198,10 +198,10 @@ void Runtime::Step(double unscaledSeconds) {
     c.unscaledTime += c.unscaledDeltaTime;
     c.time += c.deltaTime;
 
-    ForEachSubsystem([](ISubsystem& s) { s.PollEvents(); });                         // 1
-    RunStarts();                                                                     // 2
-    RunFixedSteps();                                                                 // 3
-    ForEachSubsystem([](ISubsystem& s) { s.PointerCallbacks(); });                   // 4
+    ForEachSubsystem([](ISubsystem& s) { s.PollEvents(); });        // 1
+    RunStarts();                                                    // 2
+    RunFixedSteps();                                                // 3
+    ForEachSubsystem([](ISubsystem& s) { s.PointerCallbacks(); });  // 4
     for (std::size_t i = 0; i < updateWakeChecks_.size(); ++i)
         Guarded([&] { updateWakeChecks_[i](); });
     ForEachWithCallback(Component::UPDATE, [](Component& comp) { comp.Update(); });  // 5
@@ -368,6 +368,35 @@ void Runtime::AddUpdateWakeCheck(void (*check)()) {
         updateWakeChecks_.push_back(check);
 }
 
+void Runtime::AddToWakeGroup(const void* group, Component& component) {
+    for (auto& [key, members] : wakeGroups_) {
+        if (key == group) {
+            members.emplace_back(&component);
+            return;
+        }
+    }
+    wakeGroups_.emplace_back(group, std::vector<Ref<Component>>{Ref<Component>(&component)});
+}
+
+bool Runtime::WakeGroupEmpty(const void* group) const {
+    for (const auto& entry : wakeGroups_) {
+        if (entry.first == group) return entry.second.empty();
+    }
+    return true;
+}
+
+void Runtime::ResumeWakeGroup(const void* group) {
+    for (auto& entry : wakeGroups_) {
+        if (entry.first != group) continue;
+        std::vector<Ref<Component>> members;
+        members.swap(entry.second);
+        for (const Ref<Component>& ref : members) {
+            if (Component* c = ref.get()) c->ResumeUpdate();
+        }
+        return;
+    }
+}
+
 void Runtime::MergeUpdateList() {
     if (!refreshUpdateList_.empty()) {
         std::vector<GameObject*> refresh;
@@ -398,9 +427,9 @@ void Runtime::MergeUpdateList() {
         RebuildUpdateSlot(fresh[k]);
     }
     // New objects come after every listed one: the usual case is an append.
-    const bool append = updateList_.empty() || (updateList_.back().object &&
-                                                updateList_.back().object->runtimeIndex_ <
-                                                    joining.front()->runtimeIndex_);
+    const bool append =
+        updateList_.empty() || (updateList_.back().object &&
+                                updateList_.back().object->runtimeIndex_ < joining.front()->runtimeIndex_);
     std::size_t renumberFrom = updateList_.size();
     if (append) {
         updateList_.insert(updateList_.end(), std::make_move_iterator(fresh.begin()),
@@ -411,9 +440,8 @@ void Runtime::MergeUpdateList() {
         merged.reserve(updateList_.size() + fresh.size());
         std::merge(std::make_move_iterator(updateList_.begin()), std::make_move_iterator(updateList_.end()),
                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
-                   std::back_inserter(merged), [&](const UpdateSlot& a, const UpdateSlot& b) {
-                       return byCreation(a.object, b.object);
-                   });
+                   std::back_inserter(merged),
+                   [&](const UpdateSlot& a, const UpdateSlot& b) { return byCreation(a.object, b.object); });
         updateList_.swap(merged);
         renumberFrom = 0;
     }

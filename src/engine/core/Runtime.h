@@ -86,6 +86,13 @@ class Runtime {
     // often asked). For code that resumes suspended components (Component::SuspendUpdate) on
     // a condition of the whole frame, such as a button going down; it must do nothing else.
     void AddUpdateWakeCheck(void (*check)());
+    // Components suspended while they wait for the same thing, kept with this runtime under
+    // a key (any address the waiting code owns) and resumed together when it happens.
+    // Destroyed components drop out by themselves.
+    void AddToWakeGroup(const void* group, Component& component);
+    bool WakeGroupEmpty(const void* group) const;
+    // Resumes every live component of the group and empties it.
+    void ResumeWakeGroup(const void* group);
 
     void ApplicationPause(bool paused);
     // OnApplicationQuit to every live component, once; the destructor calls it too.
@@ -233,6 +240,7 @@ class Runtime {
     static std::uint8_t ListedCallbacks(const Component& component);
     void OnUpdateSuspended(Component& component);
     std::vector<void (*)()> updateWakeChecks_;
+    std::vector<std::pair<const void*, std::vector<Ref<Component>>>> wakeGroups_;
     // How many listed slots have each callback bit (FIXED_UPDATE, UPDATE, LATE_UPDATE):
     // a pass nobody has is skipped whole.
     void CountSlotCallbacks(std::uint8_t callbacks, bool add);

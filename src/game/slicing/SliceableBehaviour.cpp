@@ -112,17 +112,15 @@ void SliceableBehaviour::Initialize() {
 
 namespace {
 
-// Blocks that left the Update pass while idle, resumed all at once when idleness may end:
-// rare moments (the button going down, a swipe taken, a line shown), each at most one pass
-// over them.
-std::vector<eng::Ref<SliceableBehaviour>>& SuspendedWhileIdle() {
-    static std::vector<eng::Ref<SliceableBehaviour>> suspended;
-    return suspended;
-}
+// The key of the runtime's group of blocks that left the Update pass while idle. They are
+// resumed all at once when idleness may end: rare moments (the button going down, a swipe
+// taken, a line shown), each at most one pass over them.
+const char IDLE_BLOCKS = 0;
 
 // Every frame before the Update pass: what ends idleness for every block at once.
 void ResumeIdleOnButtonDown() {
-    if (SuspendedWhileIdle().empty()) return;
+    const eng::Runtime* rt = eng::Runtime::TryCurrent();
+    if (!rt || rt->WakeGroupEmpty(&IDLE_BLOCKS)) return;
     const IInputManager* manager = InputManager::TryInstance();
     if (!manager || manager->IsMainButtonGoingDown()) SliceableBehaviour::ResumeIdle();
 }
@@ -130,11 +128,7 @@ void ResumeIdleOnButtonDown() {
 }  // namespace
 
 void SliceableBehaviour::ResumeIdle() {
-    std::vector<eng::Ref<SliceableBehaviour>> suspended;
-    suspended.swap(SuspendedWhileIdle());
-    for (const eng::Ref<SliceableBehaviour>& ref : suspended) {
-        if (SliceableBehaviour* s = ref.get()) s->ResumeUpdate();
-    }
+    if (eng::Runtime* rt = eng::Runtime::TryCurrent()) rt->ResumeWakeGroup(&IDLE_BLOCKS);
 }
 
 void SliceableBehaviour::SuspendWhileIdle() {
@@ -143,7 +137,7 @@ void SliceableBehaviour::SuspendWhileIdle() {
     if (!rt) return;
     rt->AddUpdateWakeCheck(&ResumeIdleOnButtonDown);
     InputManager::SetWakeListener(&SliceableBehaviour::ResumeIdle);
-    SuspendedWhileIdle().emplace_back(this);
+    rt->AddToWakeGroup(&IDLE_BLOCKS, *this);
     SuspendUpdate();
 }
 

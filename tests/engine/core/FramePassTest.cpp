@@ -183,7 +183,8 @@ TEST_F(FramePassTest, ComponentsOfAListedObjectKeepTheirOrderAndChangesDuringThe
     EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Tick:next"}));
     go->SetActive(true);
     runtime.RunFrame();
-    EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Update:newcomer", "Tick:next"}));
+    EXPECT_EQ(updates(),
+              (std::vector<std::string>{"Update:parked", "Act:go", "Update:newcomer", "Tick:next"}));
 }
 
 TEST_F(FramePassTest, DestroyedAndDeactivatedObjectsLeaveThePassesAndComeBack) {
@@ -331,6 +332,36 @@ TEST_F(FramePassTest, AWakeCheckRunsOnceAFrameBeforeTheUpdatePass) {
     runtime.RunFrame();
     toWake = nullptr;
     EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"Act:check", "Update:r", "LateUpdate:r"}));
+}
+
+TEST_F(FramePassTest, AWakeGroupResumesItsLiveMembersOnceAndBelongsToItsRuntime) {
+    static const char GROUP = 0, OTHER = 0;
+    auto* first = eng::GameObject::Create("first")->AddComponent<Recorder>();
+    auto* gone = eng::GameObject::Create("gone")->AddComponent<Recorder>();
+    auto* apart = eng::GameObject::Create("apart")->AddComponent<Recorder>();
+    runtime.RunFrame();
+    EXPECT_TRUE(runtime.WakeGroupEmpty(&GROUP));
+    for (Recorder* r : {first, gone}) {
+        r->SuspendUpdate();
+        runtime.AddToWakeGroup(&GROUP, *r);
+    }
+    apart->SuspendUpdate();
+    runtime.AddToWakeGroup(&OTHER, *apart);
+    eng::Object::DestroyImmediate(&gone->gameObject());
+    EXPECT_FALSE(runtime.WakeGroupEmpty(&GROUP));
+    runtime.ResumeWakeGroup(&GROUP);
+    EXPECT_FALSE(first->updateSuspended());
+    EXPECT_TRUE(apart->updateSuspended()) << "another group waits for something else";
+    EXPECT_TRUE(runtime.WakeGroupEmpty(&GROUP)) << "a group is emptied when it is resumed";
+    Journal().clear();
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(),
+              (std::vector<std::string>{"Update:first", "LateUpdate:first", "LateUpdate:apart"}));
+    {
+        eng::Runtime other;  // a second runtime has groups of its own
+        EXPECT_TRUE(other.WakeGroupEmpty(&OTHER));
+    }
+    EXPECT_FALSE(runtime.WakeGroupEmpty(&OTHER));
 }
 
 TEST_F(FramePassTest, LookupsByClassFindSubclassesAndInterfacesInComponentOrder) {
