@@ -26,6 +26,21 @@ ClassTable& Classes() {
 
 Component::~Component() = default;
 
+void Component::SuspendUpdate(bool untilComponentsChange) {
+    resumeOnComponentsChange_ = untilComponentsChange;
+    if (untilComponentsChange && gameObject_) gameObject_->resumeOnComponentsChange_ = true;
+    if (updateSuspended_) return;
+    updateSuspended_ = true;
+    if (Runtime* rt = Runtime::TryCurrent(); rt && gameObject_) rt->OnUpdateSuspended(*this);
+}
+
+void Component::ResumeUpdate() {
+    resumeOnComponentsChange_ = false;
+    if (!updateSuspended_) return;
+    updateSuspended_ = false;
+    if (Runtime* rt = Runtime::TryCurrent(); rt && gameObject_) rt->OnUpdateSuspended(*this);
+}
+
 int Component::ClassIdOf(const std::type_info& type) {
     ClassTable& t = Classes();
     const auto [it, added] = t.ids.try_emplace(std::type_index(type), static_cast<int>(t.ids.size()));

@@ -107,6 +107,16 @@ class Component : public Object {
     static void DescribeClass();
     static std::uint8_t FrameCallbacksOf(int classId);
 
+    // A component with nothing to do can leave the Update pass until whatever it waits for
+    // happens; whoever makes that happen resumes it. Resumed, it is called in its usual place
+    // in the list: in the pass under way if the pass has not reached it yet, else from the
+    // next frame. With `untilComponentsChange`, adding or removing any component of its
+    // object resumes it too. Only the runtime's pass skips it: calling Update directly still
+    // runs it. FixedUpdate and LateUpdate are not affected.
+    void SuspendUpdate(bool untilComponentsChange = false);
+    void ResumeUpdate();
+    bool updateSuspended() const { return updateSuspended_; }
+
   protected:
     bool attached() const { return gameObject_ != nullptr; }
 
@@ -120,6 +130,8 @@ class Component : public Object {
     mutable int classId_ = -1;
     // FrameCallbacksOf(classId()), taken when the component starts.
     std::uint8_t frameCallbacks_ = 0;
+    bool updateSuspended_ = false;
+    bool resumeOnComponentsChange_ = false;
     // Its place in the start queue: StartOrder() and the queue's count when first queued.
     int startOrder_ = 0;
     std::uint64_t startSeq_ = 0;

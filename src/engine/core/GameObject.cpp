@@ -70,8 +70,18 @@ Component* GameObject::AttachDetached(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->classId();  // fully built here: its class is known from now on, even in its destructor
     components_.push_back(std::move(component));
-    ++componentsVersion_;
+    ComponentsChanged();
     return raw;
+}
+
+void GameObject::ComponentsChanged() {
+    ++componentsVersion_;
+    if (!resumeOnComponentsChange_) return;
+    resumeOnComponentsChange_ = false;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c && c->resumeOnComponentsChange_) c->ResumeUpdate();
+    }
 }
 
 Component* GameObject::AddComponent(std::string_view className) {

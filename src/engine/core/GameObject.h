@@ -212,6 +212,10 @@ class GameObject final : public Object {
     std::uint8_t frameCallbacks_ = 0;  // of its started components, as Component's bits
     std::size_t updateIndex_ = 0;      // slot in that list
     std::uint32_t componentsVersion_ = 0;
+    // Some component may be suspended until the components change (see SuspendUpdate).
+    bool resumeOnComponentsChange_ = false;
+    // Bumps the version and resumes those components.
+    void ComponentsChanged();
     std::size_t sceneIndex_ = 0;  // slot in the scene's owned list
 };
 

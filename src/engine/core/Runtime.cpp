@@ -198,10 +198,12 @@ void Runtime::Step(double unscaledSeconds) {
     c.unscaledTime += c.unscaledDeltaTime;
     c.time += c.deltaTime;
 
-    ForEachSubsystem([](ISubsystem& s) { s.PollEvents(); });                         // 1
-    RunStarts();                                                                     // 2
-    RunFixedSteps();                                                                 // 3
-    ForEachSubsystem([](ISubsystem& s) { s.PointerCallbacks(); });                   // 4
+    ForEachSubsystem([](ISubsystem& s) { s.PollEvents(); });        // 1
+    RunStarts();                                                    // 2
+    RunFixedSteps();                                                // 3
+    ForEachSubsystem([](ISubsystem& s) { s.PointerCallbacks(); });  // 4
+    for (std::size_t i = 0; i < updateWakeChecks_.size(); ++i)
+        Guarded([&] { updateWakeChecks_[i](); });
     ForEachWithCallback(Component::UPDATE, [](Component& comp) { comp.Update(); });  // 5
     RunInvokes();                                                                    // 6
     RunRoutines(false);
@@ -326,10 +328,73 @@ void Runtime::RebuildUpdateSlot(UpdateSlot& slot) {
     for (std::size_t j = 1; j < go.components_.size(); ++j) {
         Component* c = go.components_[j].get();
         if (!c || !c->started_ || c->destroying_ || !c->frameCallbacks_) continue;
-        slot.members.push_back({c, c->frameCallbacks_});
-        slot.callbacks |= c->frameCallbacks_;
+        const std::uint8_t callbacks = ListedCallbacks(*c);
+        slot.members.push_back({c, callbacks});
+        slot.callbacks |= callbacks;
     }
     CountSlotCallbacks(slot.callbacks, true);
+}
+
+std::uint8_t Runtime::ListedCallbacks(const Component& comp) {
+    return comp.updateSuspended_ ? static_cast<std::uint8_t>(comp.frameCallbacks_ & ~Component::UPDATE)
+                                 : comp.frameCallbacks_;
+}
+
+void Runtime::OnUpdateSuspended(Component& comp) {
+    // Not listed yet (or no longer): the slot is built from the flag when it is.
+    GameObject& go = comp.gameObject();
+    if (go.updateListState_ != GameObject::UpdateListState::In || go.updateIndex_ >= updateList_.size())
+        return;
+    UpdateSlot& slot = updateList_[go.updateIndex_];
+    if (slot.object != &go) return;  // another runtime's object
+    std::uint8_t callbacks = 0;
+    bool listed = false;
+    for (UpdateMember& member : slot.members) {
+        if (member.component == &comp) {
+            member.callbacks = ListedCallbacks(comp);
+            listed = true;
+        }
+        if (member.component) callbacks |= member.callbacks;
+    }
+    if (!listed) return;
+    // A pass under way reads the slot's and the member's bits as it reaches them.
+    CountSlotCallbacks(slot.callbacks, false);
+    slot.callbacks = callbacks;
+    CountSlotCallbacks(slot.callbacks, true);
+}
+
+void Runtime::AddUpdateWakeCheck(void (*check)()) {
+    if (std::find(updateWakeChecks_.begin(), updateWakeChecks_.end(), check) == updateWakeChecks_.end())
+        updateWakeChecks_.push_back(check);
+}
+
+void Runtime::AddToWakeGroup(const void* group, Component& component) {
+    for (auto& [key, members] : wakeGroups_) {
+        if (key == group) {
+            members.emplace_back(&component);
+            return;
+        }
+    }
+    wakeGroups_.emplace_back(group, std::vector<Ref<Component>>{Ref<Component>(&component)});
+}
+
+bool Runtime::WakeGroupEmpty(const void* group) const {
+    for (const auto& entry : wakeGroups_) {
+        if (entry.first == group) return entry.second.empty();
+    }
+    return true;
+}
+
+void Runtime::ResumeWakeGroup(const void* group) {
+    for (auto& entry : wakeGroups_) {
+        if (entry.first != group) continue;
+        std::vector<Ref<Component>> members;
+        members.swap(entry.second);
+        for (const Ref<Component>& ref : members) {
+            if (Component* c = ref.get()) c->ResumeUpdate();
+        }
+        return;
+    }
 }
 
 void Runtime::MergeUpdateList() {
@@ -362,9 +427,9 @@ void Runtime::MergeUpdateList() {
         RebuildUpdateSlot(fresh[k]);
     }
     // New objects come after every listed one: the usual case is an append.
-    const bool append = updateList_.empty() || (updateList_.back().object &&
-                                                updateList_.back().object->runtimeIndex_ <
-                                                    joining.front()->runtimeIndex_);
+    const bool append =
+        updateList_.empty() || (updateList_.back().object &&
+                                updateList_.back().object->runtimeIndex_ < joining.front()->runtimeIndex_);
     std::size_t renumberFrom = updateList_.size();
     if (append) {
         updateList_.insert(updateList_.end(), std::make_move_iterator(fresh.begin()),
@@ -375,9 +440,8 @@ void Runtime::MergeUpdateList() {
         merged.reserve(updateList_.size() + fresh.size());
         std::merge(std::make_move_iterator(updateList_.begin()), std::make_move_iterator(updateList_.end()),
                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
-                   std::back_inserter(merged), [&](const UpdateSlot& a, const UpdateSlot& b) {
-                       return byCreation(a.object, b.object);
-                   });
+                   std::back_inserter(merged),
+                   [&](const UpdateSlot& a, const UpdateSlot& b) { return byCreation(a.object, b.object); });
         updateList_.swap(merged);
         renumberFrom = 0;
     }
@@ -658,7 +722,7 @@ void Runtime::DestroyComponent(Component& comp) {
     for (auto& slot : go.components_) {
         if (slot.get() == &comp) {
             deadComponents_.push_back(std::move(slot));
-            ++go.componentsVersion_;
+            go.ComponentsChanged();
             go.hasHoles_ = true;
             withHoles_.emplace_back(&go);
             break;

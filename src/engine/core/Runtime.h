@@ -82,6 +82,18 @@ class Runtime {
         return found;
     }
 
+    // Runs `check` every frame from now on, just before the Update pass (added once however
+    // often asked). For code that resumes suspended components (Component::SuspendUpdate) on
+    // a condition of the whole frame, such as a button going down; it must do nothing else.
+    void AddUpdateWakeCheck(void (*check)());
+    // Components suspended while they wait for the same thing, kept with this runtime under
+    // a key (any address the waiting code owns) and resumed together when it happens.
+    // Destroyed components drop out by themselves.
+    void AddToWakeGroup(const void* group, Component& component);
+    bool WakeGroupEmpty(const void* group) const;
+    // Resumes every live component of the group and empties it.
+    void ResumeWakeGroup(const void* group);
+
     void ApplicationPause(bool paused);
     // OnApplicationQuit to every live component, once; the destructor calls it too.
     void Quit();
@@ -117,6 +129,7 @@ class Runtime {
     // The engine's own classes (objects, components, the scene manager, the subsystems that
     // deliver callbacks) reach these through internal/RuntimeAccess.h.
     friend struct RuntimeAccess;
+    friend class Component;  // SuspendUpdate and ResumeUpdate
     void Adopt(Scene& scene, std::vector<std::unique_ptr<GameObject>> objects);
     void OnComponentAttached(Component& component);
     void DestroyLater(Object& object, double seconds);
@@ -223,6 +236,11 @@ class Runtime {
         std::vector<UpdateMember> members;
     };
     void RebuildUpdateSlot(UpdateSlot& slot);
+    // A component's bits as listed: without UPDATE while suspended.
+    static std::uint8_t ListedCallbacks(const Component& component);
+    void OnUpdateSuspended(Component& component);
+    std::vector<void (*)()> updateWakeChecks_;
+    std::vector<std::pair<const void*, std::vector<Ref<Component>>>> wakeGroups_;
     // How many listed slots have each callback bit (FIXED_UPDATE, UPDATE, LATE_UPDATE):
     // a pass nobody has is skipped whole.
     void CountSlotCallbacks(std::uint8_t callbacks, bool add);

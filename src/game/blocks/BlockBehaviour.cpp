@@ -29,7 +29,13 @@ void BlockBehaviour::Start() {
 }
 
 void BlockBehaviour::Update() {
-    for (const eng::Ref<eng::AnchoredJoint2D>& ref : Joints()) {
+    const std::vector<eng::Ref<eng::AnchoredJoint2D>>& list = Joints();
+    // Without joints there is nothing to watch until one is added to the object.
+    if (list.empty()) {
+        SuspendUpdate(true);
+        return;
+    }
+    for (const eng::Ref<eng::AnchoredJoint2D>& ref : list) {
         eng::AnchoredJoint2D* joint = ref.get();
         if (joint && joint->connectedBodyDestroyed()) eng::Object::Destroy(joint);
     }

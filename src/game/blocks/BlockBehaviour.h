@@ -28,7 +28,8 @@ class BlockBehaviour : public eng::Behaviour {
     // Creation step: prunes joints anchored outside the shape, then sets the mass and
     // follows the polygon's resizes.
     void Start() override;
-    // Per-frame step: drops joints whose connected body is gone.
+    // Per-frame step: drops joints whose connected body is gone. A block without joints
+    // leaves the frame's Update pass until a component is added to or removed from it.
     void Update() override;
     void OnDestroy() override;
 

@@ -15,10 +15,13 @@ void InputManager::SetInstance(IInputManager* manager) {
     if (instance)
         eng::Log::Error("Multiple instances of script InputManager in the scene, should be singleton");
     instance = manager;
+    Wake();
 }
 
 void InputManager::Unregister(const IInputManager* manager) {
-    if (manager && instance == manager) instance = nullptr;
+    if (!manager || instance != manager) return;
+    instance = nullptr;
+    Wake();
 }
 
 std::optional<eng::Vector3> InputManager::PointerWorldPoint() {

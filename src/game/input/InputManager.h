@@ -35,8 +35,18 @@ class InputManager {
     // MAGIC_NUMBER_FOR_SCREENTOWORLDPOINT, in world units; none without a main camera.
     static std::optional<eng::Vector3> PointerWorldPoint();
 
+    // Inputs at rest need no update until the main button goes down; layers above may stop
+    // updating them meanwhile. Wake tells the one listener (null for none) that a change
+    // outside the inputs' own updates may have ended that rest: a manager registered or gone,
+    // a manager locked or unlocked, an input taking the swipe.
+    static void SetWakeListener(void (*listener)()) { wakeListener = listener; }
+    static void Wake() {
+        if (wakeListener) wakeListener();
+    }
+
   private:
     static inline eng::Ref<IInputManager> instance;
+    static inline void (*wakeListener)() = nullptr;
 };
 
 }  // namespace game

@@ -16,6 +16,12 @@ void MouseInputManager::OnDestroy() {
     InputManager::Unregister(this);
 }
 
+void MouseInputManager::SetInputLocked(bool locked) {
+    if (inputLocked == locked) return;
+    inputLocked = locked;
+    InputManager::Wake();
+}
+
 bool MouseInputManager::IsMainButtonGoingDown() const {
     return !inputLocked && eng::Input::GetMouseButtonDown(PRIMARY_BUTTON);
 }
@@ -39,7 +45,7 @@ bool MouseInputManager::IsBackButtonDown() const {
 }
 
 void MouseInputManager::OnLevelStart() {
-    inputLocked = false;
+    SetInputLocked(false);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ class MouseInputManager : public eng::Behaviour, public IInputManager {
     void OnDestroy() override;
 
     bool InputLocked() const override { return inputLocked; }
-    void SetInputLocked(bool locked) override { inputLocked = locked; }
+    void SetInputLocked(bool locked) override;
     bool IsMainButtonGoingDown() const override;
     bool IsSecondaryButtonGoingDown() const override;
     bool IsMainButtonGoingUp() const override;

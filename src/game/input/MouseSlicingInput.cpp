@@ -1,5 +1,7 @@
 #include "game/input/MouseSlicingInput.h"
 
+#include "game/input/InputManager.h"
+
 namespace game {
 
 MouseSlicingInput::MouseSlicingInput(eng::GameObject* gameObject_) : gameObject(gameObject_) {}
@@ -29,6 +31,7 @@ bool MouseSlicingInput::AttemptToAcquireSlicingOwnership() {
     if (slicingOwner) return false;
     slicingOwner = this;
     state = SlicingState::SlicingActivatedForThisObject;
+    InputManager::Wake();
     return true;
 }
 

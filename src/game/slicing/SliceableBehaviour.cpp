@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Instantiate.h"
@@ -110,6 +111,37 @@ void SliceableBehaviour::Initialize() {
     initialized = true;
 }
 
+namespace {
+
+// The key of the runtime's group of blocks that left the Update pass while idle. They are
+// resumed all at once when idleness may end: rare moments (the button going down, a swipe
+// taken, a line shown), each at most one pass over them.
+const char IDLE_BLOCKS = 0;
+
+// Every frame before the Update pass: what ends idleness for every block at once.
+void ResumeIdleOnButtonDown() {
+    const eng::Runtime* rt = eng::Runtime::TryCurrent();
+    if (!rt || rt->WakeGroupEmpty(&IDLE_BLOCKS)) return;
+    const IInputManager* manager = InputManager::TryInstance();
+    if (!manager || manager->IsMainButtonGoingDown()) SliceableBehaviour::ResumeIdle();
+}
+
+}  // namespace
+
+void SliceableBehaviour::ResumeIdle() {
+    if (eng::Runtime* rt = eng::Runtime::TryCurrent()) rt->ResumeWakeGroup(&IDLE_BLOCKS);
+}
+
+void SliceableBehaviour::SuspendWhileIdle() {
+    if (updateSuspended()) return;
+    eng::Runtime* rt = eng::Runtime::TryCurrent();
+    if (!rt) return;
+    rt->AddUpdateWakeCheck(&ResumeIdleOnButtonDown);
+    InputManager::SetWakeListener(&SliceableBehaviour::ResumeIdle);
+    rt->AddToWakeGroup(&IDLE_BLOCKS, *this);
+    SuspendUpdate();
+}
+
 bool SliceableBehaviour::Idle() const {
     // What the pointer input does with no swipe: nothing until the button goes down. With
     // no input manager it writes its error line, so that frame takes the full path.
@@ -120,8 +152,13 @@ bool SliceableBehaviour::Idle() const {
 
 void SliceableBehaviour::Update() {
     if (!initialized || !input) return;
-    // Every block runs this every frame: its idle frames touch as little as they can.
-    if (Idle()) return;
+    // An idle block leaves the Update pass until something can end its idleness (see
+    // ResumeIdle): the frames in between would all take this early return.
+    if (Idle()) {
+        SuspendWhileIdle();
+        return;
+    }
+    if (updateSuspended()) ResumeUpdate();  // called directly while suspended
     VertShape* shape = polyRenderer ? polyRenderer->Shape() : nullptr;
     if (!shape) return;
     SliceableBehaviourStrategies::SliceLineInfo info;

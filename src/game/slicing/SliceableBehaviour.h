@@ -77,11 +77,18 @@ class SliceableBehaviour : public eng::Behaviour, public IChangesGameObjectCente
     const ConverterToSnapPoints& SnapPoints() const { return toSnapPoints; }
     const PresliceLineRenderer* PreSlicingLineDrawing() const { return presliceLineRenderer.get(); }
 
+    // Puts every block that left the Update pass while idle back into it. For whatever may
+    // end idleness outside a block's own Update: the main button going down (checked every
+    // frame), a manager registered, gone or unlocked, an input taking the swipe, a slice
+    // line shown.
+    static void ResumeIdle();
+
   private:
     void Initialize();
     // This frame's Update would change nothing: no swipe on this block, the button not
     // going down, the line hidden.
     bool Idle() const;
+    void SuspendWhileIdle();
     eng::Routine SplitDelayed(eng::Vector2 start, eng::Vector2 end);
     // True when the cut went through; false when it was cancelled (clones destroyed).
     bool CutInto(eng::GameObject* left, eng::GameObject* right, eng::Vector2 start, eng::Vector2 end,

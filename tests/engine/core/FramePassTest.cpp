@@ -183,7 +183,8 @@ TEST_F(FramePassTest, ComponentsOfAListedObjectKeepTheirOrderAndChangesDuringThe
     EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Tick:next"}));
     go->SetActive(true);
     runtime.RunFrame();
-    EXPECT_EQ(updates(), (std::vector<std::string>{"Update:parked", "Act:go", "Update:newcomer", "Tick:next"}));
+    EXPECT_EQ(updates(),
+              (std::vector<std::string>{"Update:parked", "Act:go", "Update:newcomer", "Tick:next"}));
 }
 
 TEST_F(FramePassTest, DestroyedAndDeactivatedObjectsLeaveThePassesAndComeBack) {
@@ -206,6 +207,161 @@ TEST_F(FramePassTest, DestroyedAndDeactivatedObjectsLeaveThePassesAndComeBack) {
     Journal().clear();
     runtime.RunFrame();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Tick:a", "Tick:c", "Tick:d"}));
+}
+
+// The Update and LateUpdate calls of the journal, taken out of it.
+std::vector<std::string> TakeUpdates() {
+    std::vector<std::string> out;
+    for (const std::string& e : Journal()) {
+        if (e.rfind("Update:", 0) == 0 || e.rfind("LateUpdate:", 0) == 0 || e.rfind("Act:", 0) == 0)
+            out.push_back(e);
+    }
+    Journal().clear();
+    return out;
+}
+
+TEST_F(FramePassTest, ASuspendedUpdateIsSkippedAndResumesInItsPlace) {
+    auto* a = eng::GameObject::Create("a")->AddComponent<Actor>();
+    auto* b = eng::GameObject::Create("b")->AddComponent<Recorder>();
+    auto* c = eng::GameObject::Create("c")->AddComponent<Actor>();
+    auto* sibling = b->gameObject().AddComponent<Recorder>();
+    sibling->label = "b2";
+    runtime.RunFrame();
+    b->SuspendUpdate();
+    Journal().clear();
+    runtime.RunFrames(2);
+    EXPECT_EQ(TakeUpdates(),
+              (std::vector<std::string>{"Act:a", "Update:b2", "Act:c", "LateUpdate:b", "LateUpdate:b2",
+                                        "Act:a", "Update:b2", "Act:c", "LateUpdate:b", "LateUpdate:b2"}))
+        << "its LateUpdate and its siblings still run";
+
+    // Resumed by an Update ahead of it: called in the same pass, before the later ones.
+    a->act = [&] {
+        b->ResumeUpdate();
+        a->act = nullptr;
+    };
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"Act:a", "Update:b", "Update:b2", "Act:c",
+                                                       "LateUpdate:b", "LateUpdate:b2"}));
+
+    // Resumed by an Update after it: the pass has gone by, it runs from the next frame.
+    b->SuspendUpdate();
+    c->act = [&] {
+        b->ResumeUpdate();
+        c->act = nullptr;
+    };
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(),
+              (std::vector<std::string>{"Act:a", "Update:b2", "Act:c", "LateUpdate:b", "LateUpdate:b2"}));
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"Act:a", "Update:b", "Update:b2", "Act:c",
+                                                       "LateUpdate:b", "LateUpdate:b2"}));
+
+    // Every Update of the frame suspended: the pass has nothing to run; a direct call still runs.
+    a->SuspendUpdate();
+    b->SuspendUpdate();
+    sibling->SuspendUpdate();
+    c->SuspendUpdate();
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"LateUpdate:b", "LateUpdate:b2"}));
+    b->Update();
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"Update:b"}));
+    c->ResumeUpdate();
+    a->ResumeUpdate();
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"Act:a", "Act:c", "LateUpdate:b", "LateUpdate:b2"}));
+}
+
+TEST_F(FramePassTest, SuspensionHoldsThroughStartDisableAndDeactivationAndEndsOnAComponentChange) {
+    eng::GameObject* go = eng::GameObject::Create("go");
+    auto* waiting = go->AddComponent<Recorder>();
+    waiting->label = "waiting";
+    auto* kept = go->AddComponent<Recorder>();
+    kept->label = "kept";
+    // Suspended before it joined the pass.
+    waiting->SuspendUpdate(true);
+    kept->SuspendUpdate();
+    runtime.RunFrame();
+    Journal().clear();
+    waiting->SetEnabled(false);
+    waiting->SetEnabled(true);
+    go->SetActive(false);
+    go->SetActive(true);
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"LateUpdate:waiting", "LateUpdate:kept"}));
+
+    // Adding a component resumes only the one waiting for a change, in its place.
+    go->AddComponent<Inert>();
+    EXPECT_FALSE(waiting->updateSuspended());
+    EXPECT_TRUE(kept->updateSuspended());
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(),
+              (std::vector<std::string>{"Update:waiting", "LateUpdate:waiting", "LateUpdate:kept"}));
+
+    // Destroying one resumes it too.
+    waiting->SuspendUpdate(true);
+    auto* extra = go->AddComponent<Inert>();
+    EXPECT_FALSE(waiting->updateSuspended());
+    waiting->SuspendUpdate(true);
+    eng::Object::DestroyImmediate(extra);
+    EXPECT_FALSE(waiting->updateSuspended());
+}
+
+int wakeChecks = 0;
+eng::Component* toWake = nullptr;
+void CountAndWake() {
+    ++wakeChecks;
+    Journal().push_back("Act:check");
+    if (toWake) toWake->ResumeUpdate();
+}
+
+TEST_F(FramePassTest, AWakeCheckRunsOnceAFrameBeforeTheUpdatePass) {
+    auto* r = eng::GameObject::Create("r")->AddComponent<Recorder>();
+    runtime.RunFrame();
+    wakeChecks = 0;
+    toWake = nullptr;
+    runtime.AddUpdateWakeCheck(&CountAndWake);
+    runtime.AddUpdateWakeCheck(&CountAndWake);
+    r->SuspendUpdate();
+    Journal().clear();
+    runtime.RunFrames(2);
+    EXPECT_EQ(wakeChecks, 2) << "added once however often asked";
+    EXPECT_EQ(TakeUpdates(),
+              (std::vector<std::string>{"Act:check", "LateUpdate:r", "Act:check", "LateUpdate:r"}));
+    toWake = r;
+    runtime.RunFrame();
+    toWake = nullptr;
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"Act:check", "Update:r", "LateUpdate:r"}));
+}
+
+TEST_F(FramePassTest, AWakeGroupResumesItsLiveMembersOnceAndBelongsToItsRuntime) {
+    static const char GROUP = 0, OTHER = 0;
+    auto* first = eng::GameObject::Create("first")->AddComponent<Recorder>();
+    auto* gone = eng::GameObject::Create("gone")->AddComponent<Recorder>();
+    auto* apart = eng::GameObject::Create("apart")->AddComponent<Recorder>();
+    runtime.RunFrame();
+    EXPECT_TRUE(runtime.WakeGroupEmpty(&GROUP));
+    for (Recorder* r : {first, gone}) {
+        r->SuspendUpdate();
+        runtime.AddToWakeGroup(&GROUP, *r);
+    }
+    apart->SuspendUpdate();
+    runtime.AddToWakeGroup(&OTHER, *apart);
+    eng::Object::DestroyImmediate(&gone->gameObject());
+    EXPECT_FALSE(runtime.WakeGroupEmpty(&GROUP));
+    runtime.ResumeWakeGroup(&GROUP);
+    EXPECT_FALSE(first->updateSuspended());
+    EXPECT_TRUE(apart->updateSuspended()) << "another group waits for something else";
+    EXPECT_TRUE(runtime.WakeGroupEmpty(&GROUP)) << "a group is emptied when it is resumed";
+    Journal().clear();
+    runtime.RunFrame();
+    EXPECT_EQ(TakeUpdates(),
+              (std::vector<std::string>{"Update:first", "LateUpdate:first", "LateUpdate:apart"}));
+    {
+        eng::Runtime other;  // a second runtime has groups of its own
+        EXPECT_TRUE(other.WakeGroupEmpty(&OTHER));
+    }
+    EXPECT_FALSE(runtime.WakeGroupEmpty(&OTHER));
 }
 
 TEST_F(FramePassTest, LookupsByClassFindSubclassesAndInterfacesInComponentOrder) {

@@ -5,6 +5,7 @@
 #include "IceLavaFixture.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/blocks/BlockBehaviour.h"
 
 namespace iceandlavatest {
 namespace {
@@ -33,6 +34,31 @@ TEST_F(IceLavaFixture, JointsAddedOrRemovedAfterTheStartAreWatched) {
     runtime.RunFrame();  // the block notices and drops the joint
     EXPECT_FALSE(lostRef) << "a joint added after the start is watched";
     EXPECT_TRUE(keptRef);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
+}
+
+// A block without joints leaves the Update pass; a joint added later brings it back, and
+// once its last joint is gone it leaves again.
+TEST_F(IceLavaFixture, ABlockWithoutJointsSleepsUntilOneIsAdded) {
+    Block b = Make("Ice", 1, 4);
+    Block other = Make("Ice", 1, 4, {6.0f, 0.0f});
+    runtime.RunFrames(2);
+    auto* behaviour = b.go->GetComponent<game::BlockBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_TRUE(behaviour->updateSuspended());
+
+    auto* joint = b.go->AddComponent<eng::HingeJoint2D>();
+    joint->connectedBody = other.go->GetComponent<eng::Rigidbody2D>();
+    EXPECT_FALSE(behaviour->updateSuspended()) << "a joint added brings the block back at once";
+    runtime.RunFrames(3);
+    EXPECT_FALSE(behaviour->updateSuspended()) << "a block with a joint watches it every frame";
+
+    eng::Ref<eng::HingeJoint2D> jointRef(joint);
+    eng::Object::Destroy(other.go.get());
+    runtime.RunFrames(2);
+    EXPECT_FALSE(jointRef) << "the joint of a gone body is dropped";
+    runtime.RunFrames(2);
+    EXPECT_TRUE(behaviour->updateSuspended()) << "no joint left";
     EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
 }
 

@@ -146,4 +146,47 @@ TEST_F(SwipeCutTest, FramesBetweenSwipesStillHideTheLineAndTakeTheNextPress) {
     EXPECT_GE(log.Count(eng::LogSeverity::Error, noManager), before + 2) << "one line from each piece";
 }
 
+// An idle block leaves the Update pass; a press, a line shown from outside or the manager
+// going away brings it back in the same frame.
+TEST_F(SwipeCutTest, AnIdleBlockSleepsAndWhatEndsIdlenessWakesIt) {
+    runtime.RunFrames(2);
+    EXPECT_TRUE(sliceable->updateSuspended());
+    Press({0, 1});
+    EXPECT_FALSE(sliceable->updateSuspended()) << "the press frame runs the block";
+    Move({0.2f, -1});
+    EXPECT_TRUE(LineShown());
+    Release({0.2f, -1});
+    runtime.RunFrames(2);
+    EXPECT_TRUE(sliceable->updateSuspended());
+
+    // Locked, a press is no press: the block sleeps on; unlocked, the next press is taken.
+    manager->SetInputLocked(true);
+    Press({0, 1});
+    Move({0.2f, -1});
+    EXPECT_FALSE(LineShown());
+    Release({0.2f, -1});
+    runtime.RunFrames(2);
+    EXPECT_TRUE(sliceable->updateSuspended());
+    manager->SetInputLocked(false);
+    Press({0, 1});
+    Move({0.2f, -1});
+    EXPECT_TRUE(LineShown());
+    Release({0.2f, -1});
+    runtime.RunFrames(2);
+
+    sliceable->slicingLineRenderer.DrawSlicingLine({-1, 0}, {1, 0}, game::SlicingLineType::Partial);
+    EXPECT_FALSE(sliceable->updateSuspended());
+    runtime.RunFrame();
+    EXPECT_FALSE(LineShown());
+    runtime.RunFrame();
+    EXPECT_TRUE(sliceable->updateSuspended());
+
+    eng::Object::DestroyImmediate(&manager->gameObject());
+    EXPECT_FALSE(sliceable->updateSuspended());
+    const char* noManager = "No InputManager instantiated in current scene";
+    const int before = log.Count(eng::LogSeverity::Error, noManager);
+    runtime.RunFrames(2);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Error, noManager), before + 2) << "one line a frame";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
 #include "game/common/DataError.h"
+#include "game/slicing/SliceableBehaviour.h"
 #include "game/slicing/render/SliceLineInfo.h"
 
 namespace game {
@@ -142,6 +143,8 @@ void SlicingLineRenderer::DrawSlicingLine(eng::Vector2 sliceLineStart, eng::Vect
     CreateSliceLineIfNeeded();
     if (!slicelineGo || !sliceStartGo || !sliceEndGo) return;  // the block is gone
 
+    // A line appearing ends its block's idleness (an idle block is not updated).
+    if (Hidden()) SliceableBehaviour::ResumeIdle();
     sliceStartGo->SetActive(true);
     slicelineGo->SetActive(true);
     const bool full = lineType == SlicingLineType::Full;
