@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -77,6 +78,19 @@ void MakeWritable(const fs::path& dir) {
 }
 
 }  // namespace
+
+fs::path EmptyDataFolder(const std::string& name) {
+    const fs::path folder = DataHome() / name;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void Init() {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -49,6 +49,13 @@ class ScratchAssets {
 void PlayScene(const std::string& sceneName, int frames,
                const std::function<void(eng::Runtime&)>& setup = nullptr);
 
+// A folder of `name` under the temporary user data folder, emptied and made again: a target
+// that reads from the player's data folder writes each input there. Call after Init().
+std::filesystem::path EmptyDataFolder(const std::string& name);
+
+// A file's bytes as they are on disk (empty when it cannot be read).
+std::string ReadBytes(const std::filesystem::path& file);
+
 [[noreturn]] void Finding(const std::string& what);
 
 std::string TypeName(const std::exception& e);

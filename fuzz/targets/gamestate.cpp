@@ -3,10 +3,7 @@
 // byte for byte. A save that loads must be written back as text that loads to the same
 // state, and that text must be stable (written again, it is the same bytes).
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
 #include "FuzzHarness.h"
 #include "game/progress/GameState.h"
@@ -35,37 +32,24 @@ class MemoryStore : public game::IContentIO {
     std::string none_;
 };
 
-fs::path& AsideFolder() {
-    static fs::path folder;
-    return folder;
-}
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
-    AsideFolder() = fs::path(std::getenv("XDG_DATA_HOME")) / "aside";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::error_code ec;
-    fs::remove_all(AsideFolder(), ec);
-    fs::create_directories(AsideFolder());
+    const fs::path aside = fuzz::EmptyDataFolder("aside");
     fuzz::Accept<>::Run([&] {
         MemoryStore store(text);
-        game::GameStateIO io(store, "FunMammothIntro", AsideFolder());
+        game::GameStateIO io(store, "FunMammothIntro", aside);
         const std::unique_ptr<game::GameState> state = io.LoadGameState();
         if (!state) fuzz::Finding("a load gave no state");
         if (state->FirstLaunch()) {
             // Nothing usable: the text, when there was any, must be kept aside as it was.
-            if (!text.empty() && !io.KeptAside().empty() && ReadBytes(io.KeptAside()) != text)
+            if (!text.empty() && !io.KeptAside().empty() && fuzz::ReadBytes(io.KeptAside()) != text)
                 fuzz::Finding("the copy kept aside differs from the save it was made of");
             return;
         }
