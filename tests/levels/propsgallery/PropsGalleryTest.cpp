@@ -27,25 +27,14 @@
 #include "game/blocks/CaribouBehaviour.h"
 #include "game/blocks/IceBlockBehaviour.h"
 #include "game/blocks/PoppableBehaviour.h"
+#include "support/LevelTest.h"
 
 namespace {
 
-class PropsGalleryTest : public ::testing::Test {
+class PropsGalleryTest : public testsupport::LevelTest {
   protected:
-    PropsGalleryTest() {
-        eng::Sprite::ClearCache();
-        eng::Material::ClearCache();
-        eng::Screen::SetSize(1280, 720);
-        runtime.UseVirtualClock();
-    }
-
     // Loads the gallery; with a replay, its frame 1 is the gallery's first frame.
-    void Play(const std::string& replay = "") {
-        const std::string path =
-            replay.empty() ? "" : (std::filesystem::path(__FILE__).parent_path() / replay).string();
-        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, path));
-        eng::SceneManager::LoadScene("PropsGallery");
-    }
+    void Play(const std::string& replay = "") { PlayScene("PropsGallery", __FILE__, replay); }
 
     static game::AutoChainSpringJointBehaviour* Chain(const std::string& name) {
         eng::GameObject* go = eng::GameObject::Find(name);
@@ -79,7 +68,6 @@ class PropsGalleryTest : public ::testing::Test {
     }
 
     eng::LogCapture log;
-    eng::Runtime runtime;
 };
 
 // pop.json: a tap on the bubble at frame 40.

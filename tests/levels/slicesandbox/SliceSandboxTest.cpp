@@ -23,27 +23,16 @@
 #include "game/blocks/LavaBlockBehaviour.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/slicing/SliceableBehaviour.h"
+#include "support/LevelTest.h"
 
 namespace {
 
 using eng::Vector2;
 
-class SliceSandboxTest : public ::testing::Test {
+class SliceSandboxTest : public testsupport::LevelTest {
   protected:
-    SliceSandboxTest() {
-        eng::Sprite::ClearCache();
-        eng::Material::ClearCache();
-        eng::Screen::SetSize(1280, 720);
-        runtime.UseVirtualClock();
-    }
-
     // Loads the level; with a replay, its frame 1 is the level's first frame.
-    void Play(const std::string& replay = "") {
-        const std::string path =
-            replay.empty() ? "" : (std::filesystem::path(__FILE__).parent_path() / replay).string();
-        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, path));
-        eng::SceneManager::LoadScene("SliceSandbox");
-    }
+    void Play(const std::string& replay = "") { PlayScene("SliceSandbox", __FILE__, replay); }
 
     // The ice blocks whose name starts with `prefix` (pieces are named after their block).
     static std::vector<game::FractionBehaviours*> Ice(const std::string& prefix) {
@@ -62,7 +51,6 @@ class SliceSandboxTest : public ::testing::Test {
     }
 
     eng::LogCapture log;
-    eng::Runtime runtime;
 };
 
 // halve.json: a swipe from above the free 1/1 block straight down through its middle,
