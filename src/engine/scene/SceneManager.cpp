@@ -128,6 +128,10 @@ void SceneManager::FinishSceneLoads() {
         } catch (const std::exception& e) {
             op->error_ = e.what();
             Log::Error("Cannot load scene '" + op->sceneName_ + "': " + e.what());
+            const auto failedSubscribers = sceneLoadFailed_;
+            RuntimeAccess::CallbackScope asCallbacks(rt);
+            for (const auto& subscriber : failedSubscribers)
+                Guarded([&] { subscriber.second(op->sceneName_, op->mode_, op->error_); });
         }
         Complete(*op);
     }
@@ -196,6 +200,21 @@ int SceneManager::SubscribeSceneLoaded(std::function<void(Scene&, LoadSceneMode)
 
 void SceneManager::UnsubscribeSceneLoaded(int subscription) {
     auto& subs = Of(Runtime::Current()).sceneLoaded_;
+    subs.erase(
+        std::remove_if(subs.begin(), subs.end(), [&](const auto& s) { return s.first == subscription; }),
+        subs.end());
+}
+
+int SceneManager::SubscribeSceneLoadFailed(
+    std::function<void(const std::string&, LoadSceneMode, const std::string&)> callback) {
+    SceneManager& manager = Of(Runtime::Current());
+    const int id = manager.nextSubscription_++;
+    manager.sceneLoadFailed_.emplace_back(id, std::move(callback));
+    return id;
+}
+
+void SceneManager::UnsubscribeSceneLoadFailed(int subscription) {
+    auto& subs = Of(Runtime::Current()).sceneLoadFailed_;
     subs.erase(
         std::remove_if(subs.begin(), subs.end(), [&](const auto& s) { return s.first == subscription; }),
         subs.end());

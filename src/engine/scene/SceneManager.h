@@ -76,6 +76,13 @@ class SceneManager final : public ISubsystem {
     // Told after every completed load, with the scene and the mode.
     static int SubscribeSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback);
     static void UnsubscribeSceneLoaded(int subscription);
+    // Told when a load that waited for the frame's end failed (LoadScene inside a frame, or
+    // LoadSceneAsync), with the scene's name, the mode and the error; whoever waits for a
+    // scene-loaded notification learns here that none is coming. A load outside a frame
+    // throws to its caller instead.
+    static int SubscribeSceneLoadFailed(
+        std::function<void(const std::string&, LoadSceneMode, const std::string&)> callback);
+    static void UnsubscribeSceneLoadFailed(int subscription);
 
     // Use Of: one per runtime.
     explicit SceneManager(Runtime& runtime) : runtime_(runtime) {}
@@ -90,6 +97,8 @@ class SceneManager final : public ISubsystem {
     Runtime& runtime_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> sceneLoaded_;
+    std::vector<std::pair<int, std::function<void(const std::string&, LoadSceneMode, const std::string&)>>>
+        sceneLoadFailed_;
     int nextSubscription_ = 1;
 };
 

@@ -6,10 +6,10 @@
 
 namespace game {
 
-// Handlers of one event, called in subscription order with (sender, arguments). Subscribe
-// returns a handle for Unsubscribe.
+// The subscriber side of one event: what a listener may do with it. Handlers are called in
+// subscription order with (sender, arguments); Subscribe returns a handle for Unsubscribe.
 template <class Sender, class Args>
-class EventHandlers {
+class EventSource {
   public:
     using Handler = std::function<void(Sender&, Args&)>;
     int Subscribe(Handler h) {
@@ -20,7 +20,9 @@ class EventHandlers {
         std::erase_if(handlers_, [id](const auto& e) { return e.first == id; });
     }
     bool empty() const { return handlers_.empty(); }
-    void Raise(Sender& sender, Args& args) const {
+
+  protected:
+    void RaiseToHandlers(Sender& sender, Args& args) const {
         // A copy: a handler may unsubscribe itself.
         const auto list = handlers_;
         for (const auto& [id, h] : list)
@@ -30,6 +32,14 @@ class EventHandlers {
   private:
     std::vector<std::pair<int, Handler>> handlers_;
     int lastId_ = 0;
+};
+
+// Handlers of one event as its owner holds them: listeners see it as an EventSource, the owner
+// also raises it.
+template <class Sender, class Args>
+class EventHandlers : public EventSource<Sender, Args> {
+  public:
+    void Raise(Sender& sender, Args& args) const { this->RaiseToHandlers(sender, args); }
 };
 
 }  // namespace game
