@@ -381,6 +381,7 @@ TEST(LevelNavigationTest, LoadsOutsideAFrameAndFailedLoadsReleaseTheGuard) {
     run.trace.clear();
     run.InFrame([&] { nav.GotoLevel("A"); });
     EXPECT_EQ(run.ActiveScene(), "A");
+    ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back(), "load:A");
 }
 
