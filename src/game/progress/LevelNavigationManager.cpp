@@ -174,13 +174,36 @@ void LevelNavigationManager::GotoNextLevel() {
     }
     const LevelNavInfo& from = *currentLevel;
     const LevelNavInfo& to = from.Next() ? *from.Next() : *allLevelNavInfo.front();
-    if (!CanNavigate(from, to)) return;
-
     const std::string levelID = from.LevelInfo().ID;
     IGameStateManager* state = GameStateManager();
     const bool firstTime = !state || !state->GameState().IsLevelCompleted(levelID);
+    const bool reachable = Reachable(from, to);
     if (IEngine* root = engine.get()) root->Analytics().LogLevelCompleted(levelID, firstTime);
+    if (!reachable) {
+        // The child finished the level: that counts and is kept even when the way on is not
+        // built yet. They stay where they are, and whoever waits for a scene learns none comes.
+        NavigationScope scope(*this);
+        CompleteLevel(levelID, LevelCompletedEventArgs{levelID, firstTime});
+        CanNavigate(from, to);
+        return;
+    }
     Navigate(from, from.Next(), LevelCompletedEventArgs{levelID, firstTime});
+}
+
+bool LevelNavigationManager::Reachable(const LevelNavInfo& from, const LevelNavInfo& to) const {
+    if (!eng::Resources::HasScene(to.LevelInfo().ID)) return false;
+    return to.PackageInfo().ID == from.PackageInfo().ID ||
+           eng::Resources::HasScene(SceneNames::MAIN_MENU_SCENE_NAME);
+}
+
+void LevelNavigationManager::CompleteLevel(const std::string& levelID,
+                                           const std::optional<LevelCompletedEventArgs>& completion) {
+    if (IGameStateManager* state = GameStateManager()) state->GameState().SetLevelCompleted(levelID, true);
+    Save();
+    if (completion) {
+        LevelCompletedEventArgs args = *completion;
+        levelCompletedEvent.Raise(*this, args);
+    }
 }
 
 void LevelNavigationManager::GotoPrevLevel() {
@@ -224,12 +247,7 @@ void LevelNavigationManager::Navigate(const LevelNavInfo& from, LevelNavInfo* to
     NavigationScope scope(*this);
     const std::string fromID = from.LevelInfo().ID;
     const std::string fromPackage = from.PackageInfo().ID;
-    if (IGameStateManager* state = GameStateManager()) state->GameState().SetLevelCompleted(fromID, true);
-    Save();
-    if (completion) {
-        LevelCompletedEventArgs args = *completion;
-        levelCompletedEvent.Raise(*this, args);
-    }
+    CompleteLevel(fromID, completion);
 
     // After the catalogue's last level the game starts over at its first.
     LevelNavInfo& target = to ? *to : *allLevelNavInfo.front();
