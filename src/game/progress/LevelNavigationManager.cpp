@@ -84,8 +84,18 @@ void LevelNavigationManager::BuildChain() {
             "there is no level to go to");
         return;
     }
+    allLevelNavInfo = BuildChain(catalogue->GetPackages());
+    for (const auto& link : allLevelNavInfo) {
+        // A later level with the same ID takes the map's slot; both stay in the chain.
+        levelNavInfoByID[link->LevelInfo().ID] = link.get();
+    }
+}
+
+std::vector<std::unique_ptr<LevelNavInfo>> LevelNavigationManager::BuildChain(
+    const std::vector<std::shared_ptr<const PackageObject>>& packages) {
+    std::vector<std::unique_ptr<LevelNavInfo>> chain;
     LevelNavInfo* previous = nullptr;
-    for (const auto& package : catalogue->GetPackages()) {
+    for (const auto& package : packages) {
         for (const auto& conceptRecord : package->concepts) {
             for (const auto& level : conceptRecord->levels) {
                 auto link = std::make_unique<LevelNavInfo>();
@@ -94,14 +104,13 @@ void LevelNavigationManager::BuildChain() {
                 link->SetLevelInfo(level);
                 link->SetPrev(previous);
                 previous = link.get();
-                // A later level with the same ID takes the map's slot; both stay in the chain.
-                levelNavInfoByID[level->ID] = link.get();
-                allLevelNavInfo.push_back(std::move(link));
+                chain.push_back(std::move(link));
             }
         }
     }
-    for (std::size_t i = 0; i + 1 < allLevelNavInfo.size(); ++i)
-        allLevelNavInfo[i]->SetNext(allLevelNavInfo[i + 1].get());
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i]->SetNext(chain[i + 1].get());
+    return chain;
 }
 
 void LevelNavigationManager::ChooseCurrentLevel() {

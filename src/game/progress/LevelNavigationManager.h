@@ -62,6 +62,9 @@ class LevelNavigationManager : public eng::Behaviour, public ILevelNavigationMan
     const std::vector<std::unique_ptr<LevelNavInfo>>& AllLevels() const { return allLevelNavInfo; }
     // The chain link of a level (a later duplicate ID wins), or null.
     const LevelNavInfo* FindLevel(const std::string& levelID) const;
+    // The chain of every level of `packages` in catalogue order, linked both ways.
+    static std::vector<std::unique_ptr<LevelNavInfo>> BuildChain(
+        const std::vector<std::shared_ptr<const PackageObject>>& packages);
     // A navigation is under way: its scene has not loaded yet.
     bool NavigationPending() const { return navigating || pendingScene.has_value(); }
 
