@@ -87,7 +87,8 @@ TEST_F(EngineBhvrTest, TheServiceRootIsSetAndSurvivesSceneLoadsWhateverTheStorag
         auto* engine = MakeManagers();
         ExpectServing(engine);
         if (c.savedBefore && c.failingStep == FileStep::CreateTemporary) {
-            EXPECT_EQ("FunJenga", engine->GameStateManager().GameState().CurrentLevel()) << "the save was read";
+            EXPECT_EQ("FunJenga", engine->GameStateManager().GameState().CurrentLevel())
+                << "the save was read";
         }
         EXPECT_EQ(0, log.Count(LogSeverity::Exception)) << "creation never throws for storage";
         // The root outlives the scene it was made in.

@@ -36,8 +36,7 @@ class GameLoaderBehaviourTest : public shelltest::ShellFixture {
 
     void Scenes(const std::vector<std::string>& names) {
         for (const std::string& name : names)
-            assets.Write("scenes/" + name + ".json",
-                         R"({"objects":[{"name":")" + name + R"(Root"}]})");
+            assets.Write("scenes/" + name + ".json", R"({"objects":[{"name":")" + name + R"(Root"}]})");
     }
     GameLoaderBehaviour* StartLoader(const std::string& safePlace = "SafePlace") {
         GameObject* go = GameObject::Create("GameLoader");
@@ -97,7 +96,8 @@ TEST_F(GameLoaderBehaviourTest, ScenesNotBuiltAreSkippedWithADebugLineAndTheCurr
     runtime.RunFrames(2);
     EXPECT_EQ(1u, loader->levelsLoadingProgress.size());
     for (const char* scene : {"ParentalGate", "MoreLevelPopup", "ParentMenu", "MainMenu"})
-        EXPECT_EQ(1, log.Count(LogSeverity::Debug, std::string("Boot scene ") + scene + " is not built yet; skipped"));
+        EXPECT_EQ(1, log.Count(LogSeverity::Debug,
+                               std::string("Boot scene ") + scene + " is not built yet; skipped"));
 
     EXPECT_GE(RunUntilLoaderGone(), 3.51 - 1e-9);
     runtime.RunFrames(2);
@@ -126,7 +126,8 @@ TEST_F(GameLoaderBehaviourTest, WithNoLevelToGoToTheBootEndsOnTheSafePlace) {
         run.UseVirtualClock();
         eng::Engine::InstallSystems(run, "");
         Scenes({"LoadingScreen", "SafePlace"});
-        if (c.broken) assets.Write(std::string("scenes/") + c.broken + ".json", R"({"objects": [{"name": 7}]})");
+        if (c.broken)
+            assets.Write(std::string("scenes/") + c.broken + ".json", R"({"objects": [{"name": 7}]})");
         if (c.navigation) Navigation(c.currentLevel, c.refuse);
         StartLoader();
         EXPECT_GE(RunUntilLoaderGone(), 3.51 - 1e-9);
@@ -134,7 +135,9 @@ TEST_F(GameLoaderBehaviourTest, WithNoLevelToGoToTheBootEndsOnTheSafePlace) {
         EXPECT_EQ("SafePlace", Active());
         EXPECT_EQ(Outcome::SafePlace, GameLoaderBehaviour::LastBoot().outcome);
         EXPECT_FALSE(GameLoaderBehaviour::LastBoot().reason.empty());
-        if (c.broken) std::filesystem::remove(eng::Resources::AssetRoot() / "scenes" / (std::string(c.broken) + ".json"));
+        if (c.broken)
+            std::filesystem::remove(eng::Resources::AssetRoot() / "scenes" /
+                                    (std::string(c.broken) + ".json"));
         log.Clear();
     }
 }

@@ -1,0 +1,56 @@
+// The shipped first scene, headless on a clean data folder, as `icefall` boots.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "engine/platform/Application.h"
+#include "game/progress/IEngine.h"
+#include "game/shell/EnsureSingletonsExist.h"
+#include "game/shell/GameLoaderBehaviour.h"
+#include "game/shell/LoadingScreenManager.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::LogSeverity;
+using game::GameLoaderBehaviour;
+
+class BootTest : public shelltest::ShellFixture {
+  protected:
+    ~BootTest() override {
+        eng::Application::SetTargetFrameRate(eng::Application::DISPLAY_RATE);
+        eng::Screen::SetSleepTimeout(eng::SleepTimeout::SystemSetting);
+    }
+    static bool LoaderAlive() { return GameObject::FindObjectOfType<GameLoaderBehaviour>() != nullptr; }
+};
+
+TEST_F(BootTest, BootShowsTheSplashThenEndsOnTheSafePlaceWithOneSetOfServices) {
+    eng::SceneManager::LoadScene("Boot");
+    ASSERT_TRUE(LoaderAlive());
+    EXPECT_NE(nullptr, game::IEngine::Instance()) << "the services are up from the first scene's creation";
+
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("Splash") != nullptr; }, 0.5)) << "the splash is shown";
+    ASSERT_TRUE(RunUntil([] { return !LoaderAlive(); }, 5.0));
+    EXPECT_GE(eng::Time::time(), 3.51 - 1e-9);
+    runtime.RunFrames(3);
+
+    EXPECT_EQ("SliceSandbox", eng::SceneManager::GetActiveScene()->name());
+    EXPECT_EQ(GameLoaderBehaviour::BootOutcome::SafePlace, GameLoaderBehaviour::LastBoot().outcome);
+    EXPECT_EQ(1, CountNamed(game::EnsureSingletonsExist::MANAGERS_GO_NAME));
+    EXPECT_EQ(1, CountNamed(game::EnsureSingletonsExist::MAIN_THEME_PLAYER_GO_NAME));
+    EXPECT_EQ(std::vector<std::string>{}, NamesWithClone());
+    ASSERT_NE(nullptr, game::IEngine::Instance());
+    EXPECT_FALSE(game::IEngine::Instance()->GameStateManager().GameState().CurrentLevel().empty());
+    ASSERT_NE(nullptr, game::LoadingScreenManager::Instance());
+    EXPECT_FALSE(game::LoadingScreenManager::Instance()->gameObject().activeSelf()) << "the overlay is down";
+    EXPECT_EQ(nullptr, GameObject::Find("Splash")) << "the splash went with the boot scenes";
+    EXPECT_EQ(GameLoaderBehaviour::TARGET_FRAMERATE, eng::Application::targetFrameRate());
+    EXPECT_EQ(eng::SleepTimeout::NeverSleep, eng::Screen::sleepTimeout());
+    EXPECT_EQ(0, log.Count(LogSeverity::Error));
+    EXPECT_EQ(0, log.Count(LogSeverity::Exception));
+}
+
+}  // namespace
