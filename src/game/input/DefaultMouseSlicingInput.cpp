@@ -22,7 +22,7 @@ DefaultMouseSlicingInput::~DefaultMouseSlicingInput() {
 void DefaultMouseSlicingInput::Dispose() {
     if (DefaultMouseSlicingInputBehaviour* s = spy.get()) s->Dispose();
     spy.reset();
-    ReleaseSlicingOwnershipIfNeeded();
+    MouseSlicingInput::Dispose();
 }
 
 }  // namespace game

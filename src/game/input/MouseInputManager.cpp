@@ -12,8 +12,20 @@ void MouseInputManager::Awake() {
     InputManager::SetInstance(this);
 }
 
+void MouseInputManager::Start() {
+    navigation = ILevelNavigationManager::Instance();
+    if (!navigation) return;
+    levelStartSubscription = navigation->LevelStartEvent().Subscribe(
+        [self = eng::Ref<MouseInputManager>(this)](ILevelNavigationManager&, LevelNavEventArgs&) {
+            if (self) self->OnLevelStart();
+        });
+}
+
 void MouseInputManager::OnDestroy() {
     InputManager::Unregister(this);
+    if (ILevelNavigationManager* nav = navigation.get())
+        nav->LevelStartEvent().Unsubscribe(levelStartSubscription);
+    navigation.reset();
 }
 
 void MouseInputManager::SetInputLocked(bool locked) {

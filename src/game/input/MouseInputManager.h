@@ -1,16 +1,20 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/common/ILevelNavigationManager.h"
 #include "game/input/IInputManager.h"
 
 namespace game {
 
 // The scene's input manager: the engine's pointer (mouse and finger share button 0) read
 // through the lock. Registers itself as InputManager::Instance when created and takes
-// itself out when destroyed.
+// itself out when destroyed; from its first frame it hears every level start (when the
+// run has level navigation).
 class MouseInputManager : public eng::Behaviour, public IInputManager {
   public:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     bool InputLocked() const override { return inputLocked; }
@@ -25,14 +29,16 @@ class MouseInputManager : public eng::Behaviour, public IInputManager {
     bool IsBackButtonDown() const override;
     bool SupportsPoppableBubbleSlicing() const override { return true; }
 
-    // A new level never starts locked. Public for whoever starts a level: nothing in the
-    // game subscribes it to a level start today, so its callers are direct ones (tests).
+    // A new level never starts locked.
     void OnLevelStart();
 
   private:
     static constexpr int PRIMARY_BUTTON = 0;
     static constexpr int SECONDARY_BUTTON = 1;
     bool inputLocked = false;
+    // The navigation subscribed to; reads as absent once it is gone.
+    eng::Ref<ILevelNavigationManager> navigation;
+    int levelStartSubscription = 0;
 };
 
 }  // namespace game

@@ -4,7 +4,24 @@
 
 namespace game {
 
-MouseSlicingInput::MouseSlicingInput(eng::GameObject* gameObject_) : gameObject(gameObject_) {}
+MouseSlicingInput::MouseSlicingInput(eng::GameObject* gameObject_)
+    : gameObject(gameObject_), navigation(ILevelNavigationManager::Instance()) {
+    if (!navigation) return;
+    levelStartSubscription = navigation->LevelStartEvent().Subscribe(
+        [self = eng::Ref<MouseSlicingInput>(this)](ILevelNavigationManager&, LevelNavEventArgs&) {
+            if (self) self->OnLevelStarted();
+        });
+}
+
+MouseSlicingInput::~MouseSlicingInput() {
+    UnsubscribeFromLevelStart();
+}
+
+void MouseSlicingInput::UnsubscribeFromLevelStart() {
+    if (ILevelNavigationManager* nav = navigation.get())
+        nav->LevelStartEvent().Unsubscribe(levelStartSubscription);
+    navigation.reset();
+}
 
 void MouseSlicingInput::Update() {
     switch (state) {
@@ -25,6 +42,7 @@ void MouseSlicingInput::Update() {
 
 void MouseSlicingInput::Dispose() {
     ReleaseSlicingOwnershipIfNeeded();
+    UnsubscribeFromLevelStart();
 }
 
 bool MouseSlicingInput::AttemptToAcquireSlicingOwnership() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/common/ILevelNavigationManager.h"
 #include "game/input/ISlicingInput.h"
 
 namespace game {
@@ -25,7 +26,10 @@ class MouseSlicingInput : public eng::Object, public virtual ISlicingInput {
         SlicingDoneForThisObject = 3,
     };
 
+    // Hears every level start from now on, when the run has level navigation, until it is
+    // disposed or destroyed.
     explicit MouseSlicingInput(eng::GameObject* gameObject);
+    ~MouseSlicingInput() override;
     MouseSlicingInput(const MouseSlicingInput&) = delete;
     MouseSlicingInput& operator=(const MouseSlicingInput&) = delete;
 
@@ -33,6 +37,8 @@ class MouseSlicingInput : public eng::Object, public virtual ISlicingInput {
     void Update() override;
     bool SlicingActivated() const override { return state == SlicingState::SlicingActivatedForThisObject; }
     bool SlicingDone() const override { return state == SlicingState::SlicingDoneForThisObject; }
+    // Gives up the slot if held and stops hearing level starts. Subclasses that override
+    // it call it.
     void Dispose() override;
 
     // Takes the slot if it is empty (state SlicingActivatedForThisObject); otherwise
@@ -41,9 +47,7 @@ class MouseSlicingInput : public eng::Object, public virtual ISlicingInput {
     void ReleaseSlicingOwnershipIfNeeded();
     // Back to NotSlicing, and the slot emptied if this input held it.
     void ReleaseSlicingOwnership();
-    // A new level starts with nobody owning the swipe. Public for whoever starts a level:
-    // nothing in the game subscribes it to a level start today, so its callers are direct
-    // ones (tests).
+    // A new level starts with nobody owning the swipe.
     void OnLevelStarted();
 
     SlicingState State() const { return state; }
@@ -61,7 +65,12 @@ class MouseSlicingInput : public eng::Object, public virtual ISlicingInput {
     SlicingState state = SlicingState::NotSlicing;
 
   private:
+    void UnsubscribeFromLevelStart();
+
     static inline eng::Ref<MouseSlicingInput> slicingOwner;
+    // The navigation subscribed to; reads as absent once it is gone.
+    eng::Ref<ILevelNavigationManager> navigation;
+    int levelStartSubscription = 0;
 };
 
 }  // namespace game

@@ -19,6 +19,18 @@ void MainThemeMusicPlayer::Awake() {
 
 void MainThemeMusicPlayer::Start() {
     eng::DontDestroyOnLoad(&gameObject());
+    navigation = ILevelNavigationManager::Instance();
+    if (!navigation) return;
+    levelStartSubscription = navigation->LevelStartEvent().Subscribe(
+        [self = eng::Ref<MainThemeMusicPlayer>(this)](ILevelNavigationManager&, LevelNavEventArgs&) {
+            if (self) self->OnLevelStart();
+        });
+}
+
+void MainThemeMusicPlayer::OnDestroy() {
+    if (ILevelNavigationManager* nav = navigation.get())
+        nav->LevelStartEvent().Unsubscribe(levelStartSubscription);
+    navigation.reset();
 }
 
 void MainThemeMusicPlayer::OnLevelStart() {

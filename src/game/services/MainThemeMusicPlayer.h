@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/common/ILevelNavigationManager.h"
 #include "game/services/SoundFX.h"
 
 namespace game {
@@ -16,10 +18,17 @@ class MainThemeMusicPlayer : public eng::Behaviour {
 
     // Plays on this object's audio source (one is added when it has none).
     void Awake() override;
-    // First frame: survive scene loads.
+    // First frame: survive scene loads, and fall silent at every level start from now on
+    // (when the run has level navigation).
     void Start() override;
+    void OnDestroy() override;
     // The level navigation's level-start notification.
     void OnLevelStart();
+
+  private:
+    // The navigation subscribed to; reads as absent once it is gone.
+    eng::Ref<ILevelNavigationManager> navigation;
+    int levelStartSubscription = 0;
 };
 
 }  // namespace game
