@@ -84,8 +84,18 @@ void LevelNavigationManager::BuildChain() {
             "there is no level to go to");
         return;
     }
+    allLevelNavInfo = BuildChain(catalogue->GetPackages());
+    for (const auto& link : allLevelNavInfo) {
+        // A later level with the same ID takes the map's slot; both stay in the chain.
+        levelNavInfoByID[link->LevelInfo().ID] = link.get();
+    }
+}
+
+std::vector<std::unique_ptr<LevelNavInfo>> LevelNavigationManager::BuildChain(
+    const std::vector<std::shared_ptr<const PackageObject>>& packages) {
+    std::vector<std::unique_ptr<LevelNavInfo>> chain;
     LevelNavInfo* previous = nullptr;
-    for (const auto& package : catalogue->GetPackages()) {
+    for (const auto& package : packages) {
         for (const auto& conceptRecord : package->concepts) {
             for (const auto& level : conceptRecord->levels) {
                 auto link = std::make_unique<LevelNavInfo>();
@@ -94,14 +104,13 @@ void LevelNavigationManager::BuildChain() {
                 link->SetLevelInfo(level);
                 link->SetPrev(previous);
                 previous = link.get();
-                // A later level with the same ID takes the map's slot; both stay in the chain.
-                levelNavInfoByID[level->ID] = link.get();
-                allLevelNavInfo.push_back(std::move(link));
+                chain.push_back(std::move(link));
             }
         }
     }
-    for (std::size_t i = 0; i + 1 < allLevelNavInfo.size(); ++i)
-        allLevelNavInfo[i]->SetNext(allLevelNavInfo[i + 1].get());
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i]->SetNext(chain[i + 1].get());
+    return chain;
 }
 
 void LevelNavigationManager::ChooseCurrentLevel() {
@@ -174,13 +183,36 @@ void LevelNavigationManager::GotoNextLevel() {
     }
     const LevelNavInfo& from = *currentLevel;
     const LevelNavInfo& to = from.Next() ? *from.Next() : *allLevelNavInfo.front();
-    if (!CanNavigate(from, to)) return;
-
     const std::string levelID = from.LevelInfo().ID;
     IGameStateManager* state = GameStateManager();
     const bool firstTime = !state || !state->GameState().IsLevelCompleted(levelID);
+    const bool reachable = Reachable(from, to);
     if (IEngine* root = engine.get()) root->Analytics().LogLevelCompleted(levelID, firstTime);
+    if (!reachable) {
+        // The child finished the level: that counts and is kept even when the way on is not
+        // built yet. They stay where they are, and whoever waits for a scene learns none comes.
+        NavigationScope scope(*this);
+        CompleteLevel(levelID, LevelCompletedEventArgs{levelID, firstTime});
+        CanNavigate(from, to);
+        return;
+    }
     Navigate(from, from.Next(), LevelCompletedEventArgs{levelID, firstTime});
+}
+
+bool LevelNavigationManager::Reachable(const LevelNavInfo& from, const LevelNavInfo& to) const {
+    if (!eng::Resources::HasScene(to.LevelInfo().ID)) return false;
+    return to.PackageInfo().ID == from.PackageInfo().ID ||
+           eng::Resources::HasScene(SceneNames::MAIN_MENU_SCENE_NAME);
+}
+
+void LevelNavigationManager::CompleteLevel(const std::string& levelID,
+                                           const std::optional<LevelCompletedEventArgs>& completion) {
+    if (IGameStateManager* state = GameStateManager()) state->GameState().SetLevelCompleted(levelID, true);
+    Save();
+    if (completion) {
+        LevelCompletedEventArgs args = *completion;
+        levelCompletedEvent.Raise(*this, args);
+    }
 }
 
 void LevelNavigationManager::GotoPrevLevel() {
@@ -224,12 +256,7 @@ void LevelNavigationManager::Navigate(const LevelNavInfo& from, LevelNavInfo* to
     NavigationScope scope(*this);
     const std::string fromID = from.LevelInfo().ID;
     const std::string fromPackage = from.PackageInfo().ID;
-    if (IGameStateManager* state = GameStateManager()) state->GameState().SetLevelCompleted(fromID, true);
-    Save();
-    if (completion) {
-        LevelCompletedEventArgs args = *completion;
-        levelCompletedEvent.Raise(*this, args);
-    }
+    CompleteLevel(fromID, completion);
 
     // After the catalogue's last level the game starts over at its first.
     LevelNavInfo& target = to ? *to : *allLevelNavInfo.front();

@@ -40,7 +40,8 @@ class LevelNavigationManager : public eng::Behaviour, public ILevelNavigationMan
     // Marks the current level completed (analytics told whether for the first time), then
     // goes to the next one: directly within a package, through the main menu into another
     // package; after the catalogue's last level back to its first. LevelCompletedEvent is
-    // raised once, after the completion was saved.
+    // raised once, after the completion was saved. When the way on is not built yet the
+    // completion still counts (saved and told); then the navigation fails as GotoLevel's does.
     void GotoNextLevel() override;
     // Back one level; the level left counts as completed, as on the way forward. Nothing at
     // the first level.
@@ -61,6 +62,9 @@ class LevelNavigationManager : public eng::Behaviour, public ILevelNavigationMan
     const std::vector<std::unique_ptr<LevelNavInfo>>& AllLevels() const { return allLevelNavInfo; }
     // The chain link of a level (a later duplicate ID wins), or null.
     const LevelNavInfo* FindLevel(const std::string& levelID) const;
+    // The chain of every level of `packages` in catalogue order, linked both ways.
+    static std::vector<std::unique_ptr<LevelNavInfo>> BuildChain(
+        const std::vector<std::shared_ptr<const PackageObject>>& packages);
     // A navigation is under way: its scene has not loaded yet.
     bool NavigationPending() const { return navigating || pendingScene.has_value(); }
 
@@ -81,6 +85,10 @@ class LevelNavigationManager : public eng::Behaviour, public ILevelNavigationMan
     // The scenes going from `from` to `to` would load (the level, and the main menu on a
     // package change) exist.
     bool CanNavigate(const LevelNavInfo& from, const LevelNavInfo& to);
+    // The same test, telling nobody.
+    bool Reachable(const LevelNavInfo& from, const LevelNavInfo& to) const;
+    // Marks the level completed, saves, and tells the completion when there is one.
+    void CompleteLevel(const std::string& levelID, const std::optional<LevelCompletedEventArgs>& completion);
 
     void Navigate(const LevelNavInfo& from, LevelNavInfo* to,
                   const std::optional<LevelCompletedEventArgs>& completion);

@@ -268,13 +268,6 @@ TEST(LevelNavigationTest, ANavigationThatCannotLoadChangesNothingAndSaysWhy) {
          "MainMenu",
          eng::LogSeverity::Error,
          {"'MainMenu'", "catalogue"}},
-        {"the next level's scene is not built",
-         {"A", "MainMenu"},
-         "A",
-         [](LevelNavigationManager& nav) { nav.GotoNextLevel(); },
-         "B",
-         eng::LogSeverity::Warning,
-         {"'B'", "scenes/B.json"}},
         {"a picked level's scene is not built",
          {"A", "MainMenu"},
          "A",
@@ -282,13 +275,6 @@ TEST(LevelNavigationTest, ANavigationThatCannotLoadChangesNothingAndSaysWhy) {
          "C",
          eng::LogSeverity::Warning,
          {"'C'", "scenes/C.json"}},
-        {"the main menu between packages is not built",
-         {"A", "B", "C"},
-         "B",
-         [](LevelNavigationManager& nav) { nav.GotoNextLevel(); },
-         "MainMenu",
-         eng::LogSeverity::Warning,
-         {"'MainMenu'", "scenes/MainMenu.json"}},
         {"the main menu is not built",
          {"A", "B", "C"},
          "A",
@@ -314,6 +300,44 @@ TEST(LevelNavigationTest, ANavigationThatCannotLoadChangesNothingAndSaysWhy) {
         EXPECT_FALSE(MainMenuNavigation::packageIDToNavigateTo);
         EXPECT_FALSE(nav.NavigationPending());
         EXPECT_FALSE(run.Reread()->GameState().IsLevelCompleted(level));
+    }
+}
+
+// A level finished while the way on is not built yet: the completion is saved and told, then
+// the navigation fails as above and the player stays.
+TEST(LevelNavigationTest, ACompletionCountsEvenWhenTheWayOnIsNotBuilt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> scenes;
+        std::string at;
+        std::string failed;
+        std::vector<std::string> logged;
+    };
+    const std::vector<Case> cases = {
+        {"the next level's scene is not built", {"A", "MainMenu"}, "A", "B", {"'B'", "scenes/B.json"}},
+        {"the main menu between packages is not built",
+         {"A", "B", "C"},
+         "B",
+         "MainMenu",
+         {"'MainMenu'", "scenes/MainMenu.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavigationRun run(TWO_PACKAGES, c.scenes);
+        LevelNavigationManager& nav = run.Start(SaveAt(c.at, {"A", "B"}));
+        run.Enter(c.at);
+        run.InFrame([&] { nav.GotoNextLevel(); });
+
+        EXPECT_EQ(run.trace, (Trace{"analytics:" + c.at + ":first", "save", "completed:" + c.at + ":first",
+                                    "failed:" + c.failed}));
+        for (const std::string& words : c.logged)
+            EXPECT_EQ(run.log.Count(eng::LogSeverity::Warning, words), 1) << words;
+        EXPECT_EQ(run.Store().commits, 1);
+        EXPECT_EQ(nav.CurrentLevelID(), c.at);
+        EXPECT_EQ(run.ActiveScene(), c.at);
+        EXPECT_FALSE(MainMenuNavigation::packageIDToNavigateTo);
+        EXPECT_FALSE(nav.NavigationPending());
+        EXPECT_TRUE(run.Reread()->GameState().IsLevelCompleted(c.at));
     }
 }
 
