@@ -247,10 +247,14 @@ int RunWindow(const std::string& scene, const RenderOptions& options, const std:
             std::fprintf(stderr, "icefall: %s\n", e.what());
             return 1;
         }
-        // Vsync paces the loop at the display's rate; without it, wait out the frame.
-        const Uint64 frameTicks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(window->refreshRate());
+        // Vsync holds the loop to the display's rate; below that (a target frame rate, or no
+        // vsync) the rest of each frame is waited out. The rate is read every frame: the
+        // game sets its target once booted, and the window may move to another display.
         while (!window->quitRequested()) {
             const Uint64 started = SDL_GetPerformanceCounter();
+            const Uint64 frameTicks =
+                SDL_GetPerformanceFrequency() /
+                static_cast<Uint64>(eng::Application::FramePacingRate(window->refreshRate()));
             window->PollEvents();
             if (window->quitRequested()) break;
             // The window took its own events; the rest are the player's.

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SdlUrlOpener.h"
@@ -14,6 +18,7 @@ struct State {
     std::unique_ptr<IUrlOpener> opener;
     bool quitRequested = false;
     bool paused = false;
+    int targetFrameRate = Application::DISPLAY_RATE;
 };
 
 State& S() {
@@ -62,6 +67,24 @@ void Application::SetPaused(bool paused) {
     if (s.paused == paused) return;
     s.paused = paused;
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->ApplicationPause(paused);
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    if (framesPerSecond != DISPLAY_RATE && framesPerSecond < 1) {
+        throw std::invalid_argument("Target frame rate must be positive or DISPLAY_RATE, got " +
+                                    std::to_string(framesPerSecond));
+    }
+    S().targetFrameRate = framesPerSecond;
+}
+
+int Application::targetFrameRate() {
+    return S().targetFrameRate;
+}
+
+int Application::FramePacingRate(int displayRate) {
+    const int display = displayRate > 0 ? displayRate : 60;
+    const int target = S().targetFrameRate;
+    return target == DISPLAY_RATE ? display : std::min(target, display);
 }
 
 bool Application::HandleEvent(const SDL_Event& event) {

@@ -33,6 +33,17 @@ class Application {
     static bool isPaused();
     // The pause and resume notifications themselves; repeated states are sent once.
     static void SetPaused(bool paused);
+
+    // Frames a second the window loop aims for. DISPLAY_RATE (the default) follows the
+    // display's refresh rate; a positive rate caps the loop there, and never above the
+    // display's own rate, which vsync holds it to anyway. Other values are refused
+    // (std::invalid_argument). Headless runs keep their fixed clock whatever is set.
+    static constexpr int DISPLAY_RATE = -1;
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int targetFrameRate();
+    // The rate the window loop paces to on a display of `displayRate` frames a second
+    // (taken as 60 when it does not say).
+    static int FramePacingRate(int displayRate);
 };
 
 }  // namespace eng

@@ -34,6 +34,8 @@ GameWindow::GameWindow(const std::string& title, int width, int height) {
         throw std::runtime_error("Cannot create a renderer for the game window: " + reason);
     }
     UpdateScreenSize();
+    // A "never sleep" asked for before the window existed (the service root starts first).
+    Screen::ApplySleepTimeout();
 }
 
 GameWindow::~GameWindow() {

@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include <SDL.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +13,11 @@ struct ScreenState {
     int height = 720;
     float pixelScale = 1.0f;
 };
+
+SleepTimeout& RequestedSleep() {
+    static SleepTimeout timeout = SleepTimeout::SystemSetting;
+    return timeout;
+}
 
 ScreenState& State() {
     static ScreenState state;
@@ -45,6 +52,25 @@ void Screen::SetSize(int width, int height, float pixelScale) {
                                     std::to_string(height));
     }
     State() = {width, height, pixelScale};
+}
+
+void Screen::SetSleepTimeout(SleepTimeout timeout) {
+    RequestedSleep() = timeout;
+    ApplySleepTimeout();
+}
+
+SleepTimeout Screen::sleepTimeout() {
+    return RequestedSleep();
+}
+
+bool Screen::ApplySleepTimeout() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    if (RequestedSleep() == SleepTimeout::NeverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+    return true;
 }
 
 }  // namespace eng

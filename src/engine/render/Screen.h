@@ -4,6 +4,14 @@
 
 namespace eng {
 
+// Whether the display may dim and sleep while the game runs. A child dragging a slice line
+// does not touch the screen between attempts, and a screen that goes dark mid-level reads
+// as the game having stopped.
+enum class SleepTimeout {
+    SystemSetting,  // the system's own idle time-out
+    NeverSleep,     // the screen stays on while the game runs
+};
+
 // The pixel size of what is being drawn to: the window's drawable area (physical pixels on
 // high-DPI screens) or the headless target. Screen points are in these pixels with the
 // origin at the lower-left corner and y up, the way the game's code reads them; SDL's
@@ -21,6 +29,14 @@ class Screen {
     static Vector2 FromTouchPoint(float x, float y);
     // Set by whoever owns the render target; sizes below 1 are refused (std::invalid_argument).
     static void SetSize(int width, int height, float pixelScale = 1.0f);
+
+    // The request is remembered for the run: applied through SDL at once when video is up,
+    // and by every window opened later (GameWindow calls ApplySleepTimeout). Headless runs
+    // only record it.
+    static void SetSleepTimeout(SleepTimeout timeout);
+    static SleepTimeout sleepTimeout();
+    // Hands the remembered request to SDL; false when SDL's video is not running.
+    static bool ApplySleepTimeout();
 };
 
 }  // namespace eng

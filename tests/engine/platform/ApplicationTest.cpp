@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,48 @@ TEST(LocalDateTimeTest, ConvertsToTheLocalZone) {
     EXPECT_GE(now.year, 2024);
     EXPECT_GE(now.month, 1);
     EXPECT_LE(now.month, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// Restores the default so later tests pace to the display.
+struct TargetFrameRateReset {
+    ~TargetFrameRateReset() { eng::Application::SetTargetFrameRate(eng::Application::DISPLAY_RATE); }
+};
+
+TEST(TargetFrameRateTest, TheLoopPacesToTheTargetButNeverAboveTheDisplay) {
+    TargetFrameRateReset reset;
+    EXPECT_EQ(eng::Application::DISPLAY_RATE, eng::Application::targetFrameRate()) << "default";
+    struct Case {
+        int target;
+        int display;
+        int paced;
+    };
+    const Case cases[] = {
+        {eng::Application::DISPLAY_RATE, 144, 144},  // no target: the display's rate
+        {eng::Application::DISPLAY_RATE, 0, 60},     // a display that does not say
+        {60, 144, 60},                               // a fast display waits out each frame
+        {60, 60, 60},
+        {60, 30, 30},  // vsync holds a slow display to its own rate
+        {120, 0, 60},
+    };
+    for (const Case& c : cases) {
+        eng::Application::SetTargetFrameRate(c.target);
+        EXPECT_EQ(c.target, eng::Application::targetFrameRate());
+        EXPECT_EQ(c.paced, eng::Application::FramePacingRate(c.display))
+            << "target " << c.target << ", display " << c.display;
+    }
+}
+
+TEST(TargetFrameRateTest, ARateBelowOneIsRefusedAndTheOldOneKept) {
+    TargetFrameRateReset reset;
+    eng::Application::SetTargetFrameRate(60);
+    for (int bad : {0, -2, -60}) {
+        EXPECT_THROW(eng::Application::SetTargetFrameRate(bad), std::invalid_argument) << bad;
+        EXPECT_EQ(60, eng::Application::targetFrameRate());
+    }
 }
 
 }  // namespace
