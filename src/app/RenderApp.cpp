@@ -215,9 +215,9 @@ void FirstFrame::Report() {
 }
 
 std::string FirstScene() {
-    // The loading screen starts the game; while the assets hold none, the slicing sandbox
-    // (the most of the game there is to play), else the engine's render demo.
-    for (const char* scene : {"LoadingScreen", "SliceSandbox"}) {
+    // Boot starts the game; an asset folder without it (a tool's or a test's) opens the
+    // slicing sandbox, else the engine's render demo.
+    for (const char* scene : {"Boot", "SliceSandbox"}) {
         if (eng::Resources::HasScene(scene)) return scene;
     }
     return "RenderDemo";

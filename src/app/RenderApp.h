@@ -53,8 +53,8 @@ int FramesNeeded(int frames, const RenderOptions& options);
 // False (with a message) when a screenshot was asked for and not written.
 bool CheckScreenshot(const eng::Runtime& runtime, const RenderOptions& options);
 
-// The scene a plain `icefall` starts with: "LoadingScreen" once the game has one, else
-// the rendering demo.
+// The scene a plain `icefall` starts with: "Boot", or in an asset folder without it the
+// slicing sandbox, else the rendering demo.
 std::string FirstScene();
 
 // The window mode: opens the window, loads `scene`, runs frames at the display's rate

@@ -1,5 +1,7 @@
-// Icefall's command line. With no flags the game opens its window; headless runs load a
-// scene and run frames on the virtual clock (1/60 s a frame), drawing into memory.
+// Icefall's command line. With no flags the game boots in its window (Boot: the services, the
+// loading screen, then the main menu or the saved level); `--level ID` goes straight to one
+// level of the catalogue; headless runs do the same, or load one scene, on the virtual clock
+// (1/60 s a frame), drawing into memory.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +17,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/common/DataError.h"
+#include "game/common/ILevelNavigationManager.h"
+#include "game/progress/PackagesXMLReader.h"
 #include "game/progress/SaveInfo.h"
+#include "game/services/PMAnalytics.h"
+#include "game/shell/GameLoaderBehaviour.h"
 
 namespace {
 
@@ -28,21 +35,30 @@ void PrintHelp() {
                 "  --version         print the version\n"
                 "  --save-info       describe the saved game on this device (changes nothing)\n"
                 "  --headless        run with no window on the virtual clock (1/60 s a frame)\n"
-                "  --scene NAME      the scene to load (assets/scenes/NAME.json)\n"
+                "  --scene NAME      the scene to load (assets/scenes/NAME.json) instead of booting\n"
+                "  --level ID        start the services and go straight to level ID of the catalogue\n"
+                "  --expect-level-complete\n"
+                "                    (headless, with --level) end the run when the level is completed;\n"
+                "                    running out of frames first is a failure\n"
                 "  --frames N        frames to run in headless mode (default 1)\n"
                 "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
                 "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
                 "%s"
                 "\n"
-                "Exit status: 0 when the run finished without errors, 1 when the scene or the replay\n"
-                "could not be loaded, 2 for a bad command line, 3 when errors or exceptions were logged\n"
-                "(or the screenshot was not written), 4 when no window could be opened.\n",
+                "With neither --scene nor --level the game boots as it does for a player.\n"
+                "\n"
+                "Exit status: 0 when the run finished without errors, 1 when the scene, the level or the\n"
+                "replay could not be loaded, 2 for a bad command line or a level not in the catalogue,\n"
+                "3 when errors or exceptions were logged (or the screenshot was not written), 4 when no\n"
+                "window could be opened, 5 when --expect-level-complete ran out of frames first.\n",
                 app::RenderOptionsHelp());
 }
 
 struct Options {
     bool headless = false;
     std::string scene;
+    std::string level;
+    bool expectLevelComplete = false;
     int frames = 1;
     std::optional<std::string> assets;
     app::RenderOptions render;
@@ -55,12 +71,60 @@ bool ParseCount(std::string_view text, int& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
-int RunHeadless(const Options& options) {
-    if (options.scene.empty()) {
-        std::fprintf(stderr, "icefall: --headless needs --scene NAME\n");
-        return 2;
+// The scene every run that is not a single-scene run starts from.
+constexpr const char* BOOT_SCENE = "Boot";
+
+// 0 when `level` is in the shipped catalogue; else the message printed and exit status 2
+// (or 1 when the catalogue itself cannot be read).
+int CheckLevelInCatalogue(const std::string& level) {
+    const std::string file = game::PackagesXMLReader::DEFAULT_FILE_NAME;
+    try {
+        for (const auto& package :
+             game::PackagesXMLReader::LoadFromXml(eng::Resources::LoadText("Xml/packages"), file)) {
+            for (const auto& concept_ : package->concepts) {
+                for (const auto& entry : concept_->levels) {
+                    if (entry->ID == level) return 0;
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "icefall: the level catalogue cannot be read: %s\n", e.what());
+        return 1;
     }
-    if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
+    std::fprintf(stderr, "icefall: unknown level '%s' (not in %s)\n", level.c_str(), file.c_str());
+    return 2;
+}
+
+// What a level run learns from the level navigation while it runs.
+struct LevelWatch {
+    bool completed = false;
+    std::string completedLevel;
+    bool failed = false;
+    int completedSubscription = 0;
+    int failedSubscription = 0;
+
+    void Subscribe() {
+        auto* navigation = game::ILevelNavigationManager::Instance();
+        if (!navigation) return;
+        completedSubscription = navigation->LevelCompletedEvent().Subscribe(
+            [this](game::ILevelNavigationManager&, game::LevelCompletedEventArgs& args) {
+                completed = true;
+                completedLevel = args.levelID;
+            });
+        failedSubscription = navigation->LevelLoadFailedEvent().Subscribe(
+            [this](game::ILevelNavigationManager&, game::LevelLoadFailedEventArgs&) { failed = true; });
+    }
+    void Unsubscribe() {
+        auto* navigation = game::ILevelNavigationManager::Instance();
+        if (!navigation) return;
+        navigation->LevelCompletedEvent().Unsubscribe(completedSubscription);
+        navigation->LevelLoadFailedEvent().Unsubscribe(failedSubscription);
+    }
+};
+
+int RunHeadless(const Options& options) {
+    const bool booting = options.scene.empty();
+    const std::string scene = booting ? BOOT_SCENE : options.scene;
     int problems = 0;
     const int subscription = eng::Log::Subscribe([&problems](const eng::LogLine& line) {
         if (line.severity == eng::LogSeverity::Error || line.severity == eng::LogSeverity::Exception)
@@ -72,21 +136,44 @@ int RunHeadless(const Options& options) {
         runtime.UseVirtualClock();
         const int frames = app::FramesNeeded(options.frames, options.render);
         if (!eng::Engine::InstallSystems(runtime, options.replay)) status = 1;
+        LevelWatch watch;
         try {
             app::AttachHeadlessRenderer(runtime, options.render, frames);
-            if (status == 0) eng::SceneManager::LoadScene(options.scene);
+            if (status == 0) eng::SceneManager::LoadScene(scene);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "icefall: %s\n", e.what());
             status = 1;
         }
         if (status == 0) {
-            runtime.RunFrames(frames);
+            watch.Subscribe();
+            int ran = 0;
+            while (ran < frames) {
+                runtime.RunFrame();
+                ++ran;
+                if (watch.failed && !options.level.empty()) break;
+                if (watch.completed && options.expectLevelComplete) break;
+            }
+            watch.Unsubscribe();
             if (!app::CheckScreenshot(runtime, options.render)) ++problems;
             std::size_t objects = 0;
             for (const auto* go : runtime.objects())
                 objects += go ? 1 : 0;
-            std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n", frames,
-                        options.scene.c_str(), objects, eng::Runtime::Current().clock().time);
+            const eng::Scene* active = eng::SceneManager::GetActiveScene();
+            const std::string shown = active ? active->name() : scene;
+            std::printf("icefall: ran %d frames of scene %s (%zu objects, %.3f s of game time)\n", ran,
+                        shown.c_str(), objects, eng::Runtime::Current().clock().time);
+            if (!options.level.empty() && watch.failed) {
+                std::fprintf(stderr, "icefall: level '%s' could not be loaded\n", options.level.c_str());
+                status = 1;
+            } else if (options.expectLevelComplete) {
+                if (watch.completed && watch.completedLevel == options.level) {
+                    std::printf("icefall: level %s completed after %d frames\n", options.level.c_str(), ran);
+                } else {
+                    std::fprintf(stderr, "icefall: level '%s' was not completed in %d frames\n",
+                                 options.level.c_str(), ran);
+                    status = 5;
+                }
+            }
         }
     }
     eng::Log::Unsubscribe(subscription);
@@ -126,6 +213,12 @@ int main(int argc, char** argv) {
             auto v = value("--scene");
             if (!v) return 2;
             options.scene = std::string(*v);
+        } else if (arg == "--level") {
+            auto v = value("--level");
+            if (!v) return 2;
+            options.level = std::string(*v);
+        } else if (arg == "--expect-level-complete") {
+            options.expectLevelComplete = true;
         } else if (arg == "--frames") {
             auto v = value("--frames");
             if (!v) return 2;
@@ -149,11 +242,25 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!options.scene.empty() && !options.level.empty()) {
+        std::fprintf(stderr, "icefall: --scene and --level cannot be used together\n");
+        return 2;
+    }
+    if (options.expectLevelComplete && (options.level.empty() || !options.headless)) {
+        std::fprintf(stderr, "icefall: --expect-level-complete needs --headless and --level ID\n");
+        return 2;
+    }
+    if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
+    if (!options.level.empty()) {
+        if (const int refused = CheckLevelInCatalogue(options.level); refused != 0) return refused;
+        game::GameLoaderBehaviour::SetStartLevel(options.level);
+    }
+    // Before any scene: the engine's own analytics stay off in this edition.
+    game::PMAnalytics::OnBeforeFirstSceneLoads();
     int status = 0;
     if (options.headless) {
         status = RunHeadless(options);
     } else {
-        if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
         status = app::RunWindow(options.scene.empty() ? app::FirstScene() : options.scene, options.render,
                                 options.replay);
     }
