@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Endpoints.h"
+
+namespace {
+
+using eng::Endpoints;
+
+TEST(EndpointsTest, TestsPointTheGameAtTheirOwnServerAndRestoreTheBuiltAddresses) {
+    const std::string builtReport = Endpoints::CrashReportUrl();
+    const std::string builtSupport = Endpoints::SupportUrl();
+
+    Endpoints::SetForTests("http://127.0.0.1:5000/report", "https://example.org/help");
+    EXPECT_EQ(Endpoints::CrashReportUrl(), "http://127.0.0.1:5000/report");
+    EXPECT_EQ(Endpoints::SupportUrl(), "https://example.org/help");
+
+    // Each one on its own; an empty override turns the feature off whatever was built.
+    Endpoints::SetForTests(std::string(), std::nullopt);
+    EXPECT_EQ(Endpoints::CrashReportUrl(), "");
+    EXPECT_EQ(Endpoints::SupportUrl(), builtSupport);
+
+    Endpoints::SetForTests(std::nullopt, std::nullopt);
+    EXPECT_EQ(Endpoints::CrashReportUrl(), builtReport);
+    EXPECT_EQ(Endpoints::SupportUrl(), builtSupport);
+}
+
+}  // namespace
