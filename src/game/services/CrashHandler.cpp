@@ -105,8 +105,11 @@ void ShortenFrameBinaries(std::string& text) {
             std::size_t pathEnd = pathStart;
             while (pathEnd < lineEnd && text[pathEnd] != '(' && text[pathEnd] != ' ')
                 ++pathEnd;
-            const std::size_t slash = text.rfind('/', pathEnd == pathStart ? pathStart : pathEnd - 1);
-            if (slash != std::string::npos && slash >= pathStart && slash < pathEnd) {
+            std::size_t slash = pathEnd;
+            for (std::size_t i = pathStart; i < pathEnd; ++i) {
+                if (text[i] == '/') slash = i;
+            }
+            if (slash != pathEnd) {
                 const std::size_t cut = slash + 1 - pathStart;
                 text.erase(pathStart, cut);
                 lineEnd -= cut;
@@ -318,7 +321,11 @@ std::string_view CrashHandler::UnqualifiedName(std::string_view typeName) {
 CrashHandler::Privacy CrashHandler::Privacy::OfThisDevice() {
     Privacy privacy;
     privacy.home = TrimTrailingSlashes(Environment("HOME"));
-    privacy.data = TrimTrailingSlashes(eng::PersistentData::Path().string());
+    try {
+        privacy.data = TrimTrailingSlashes(eng::PersistentData::Path().string());
+    } catch (const std::exception&) {
+        // No data folder on this device: there is none to leak either.
+    }
     privacy.user = Environment("USER");
     if (privacy.user.empty()) privacy.user = Environment("LOGNAME");
     return privacy;
