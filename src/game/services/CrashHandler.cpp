@@ -92,31 +92,35 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with,
 
 // "  at /home/alice/icefall/build/icefall(game::Foo()+0x1f) [0x5581]" names the binary by
 // its full path; only its file name is kept.
-void ShortenFrameBinaries(std::string& text) {
+std::string ShortenFrameBinaries(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
     std::size_t lineStart = 0;
     while (lineStart < text.size()) {
         std::size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string::npos) lineEnd = text.size();
-        std::size_t at = lineStart;
-        while (at < lineEnd && (text[at] == ' ' || text[at] == '\t'))
+        lineEnd = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd;
+        std::size_t at = 0;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
             ++at;
-        if (text.compare(at, 3, "at ") == 0) {
-            const std::size_t pathStart = at + 3;
-            std::size_t pathEnd = pathStart;
-            while (pathEnd < lineEnd && text[pathEnd] != '(' && text[pathEnd] != ' ')
-                ++pathEnd;
-            std::size_t slash = pathEnd;
-            for (std::size_t i = pathStart; i < pathEnd; ++i) {
-                if (text[i] == '/') slash = i;
-            }
-            if (slash != pathEnd) {
-                const std::size_t cut = slash + 1 - pathStart;
-                text.erase(pathStart, cut);
-                lineEnd -= cut;
-            }
+        if (line.compare(at, 3, "at ") != 0) {
+            out += line;
+            continue;
         }
-        lineStart = lineEnd + 1;
+        const std::size_t pathStart = at + 3;
+        std::size_t pathEnd = pathStart;
+        while (pathEnd < line.size() && line[pathEnd] != '(' && line[pathEnd] != ' ' && line[pathEnd] != '\n')
+            ++pathEnd;
+        const std::size_t slash = line.substr(pathStart, pathEnd - pathStart).rfind('/');
+        if (slash == std::string_view::npos) {
+            out += line;
+        } else {
+            out += line.substr(0, pathStart);
+            out += line.substr(pathStart + slash + 1);
+        }
     }
+    return out;
 }
 
 std::string TrimTrailingSlashes(std::string path) {
@@ -332,8 +336,7 @@ CrashHandler::Privacy CrashHandler::Privacy::OfThisDevice() {
 }
 
 std::string CrashHandler::Scrub(std::string_view text, const Privacy& privacy) {
-    std::string out(text);
-    ShortenFrameBinaries(out);
+    std::string out = ShortenFrameBinaries(text);
     // The data folder usually lies inside the home folder: it goes first.
     ReplaceAll(out, privacy.data, "<data>", false);
     ReplaceAll(out, privacy.home, "~", false);

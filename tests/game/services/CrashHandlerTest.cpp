@@ -179,7 +179,7 @@ class CrashReportTest : public ::testing::Test {
     void FinishReport(const CrashHandler& handler) {
         for (int i = 0; i < 500; ++i) {
             const auto& pending = handler.pendingReport();
-            if (pending && pending->isDone()) break;
+            if (!pending || pending->isDone()) break;
             runtime_.RunFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
