@@ -191,7 +191,14 @@ void CrashHandler::ShowCrashDialog(const std::string& condition, const std::stri
 
 void CrashHandler::ShowDebugMenuOnScreen() {
     if (!DebugMessagesReportMenuPrefab) return;
-    eng::GameObject* panel = eng::Instantiate(DebugMessagesReportMenuPrefab);
+    eng::GameObject* panel = nullptr;
+    try {
+        panel = eng::Instantiate(DebugMessagesReportMenuPrefab);
+    } catch (const std::exception& e) {
+        eng::Log::Error("The debug message panel " + DebugMessagesReportMenuPrefab.path +
+                        " could not be shown: " + e.what());
+        return;
+    }
     if (!panel) return;
     auto* controller = panel->GetComponent<DebugMessageReportMenuController>();
     if (!controller) return;
