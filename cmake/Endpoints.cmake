@@ -7,8 +7,10 @@ function(icefall_endpoint_problem url out)
   set(problem "")
   if(url STREQUAL "")
     # Off.
-  elseif(url MATCHES "[ \t\r\n\"\\\\<>`]")
-    set(problem "it holds a space, a quote, a backslash or another character an address may not hold")
+  elseif(NOT url MATCHES "^[][A-Za-z0-9._~:/?#@!$&'()*+,=%-]+$")
+    # What an address may hold (RFC 3986), less ';', which CMake reads as a list separator:
+    # no space, quote, backslash or control character reaches the compiled-in string.
+    set(problem "it holds a character an address may not hold (a space, a quote, ';' ...)")
   elseif(NOT url MATCHES "^([A-Za-z][A-Za-z0-9+.-]*)://([^/?#]*)(.*)$")
     set(problem "it is not an absolute address (scheme://host/...)")
   else()

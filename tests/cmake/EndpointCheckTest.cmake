@@ -7,7 +7,8 @@ set(accepted
   "HTTPS://Example.org:8443/a?b=c"
   "http://127.0.0.1:8080/report"
   "http://localhost/report"
-  "http://[::1]:9000/")
+  "http://[::1]:9000/"
+  "https://example.org/r?a=1&b=%20x&c=$d#frag(1)*'!+,")
 set(refused
   "http://reports.example.org/crash"   # plain http off this machine
   "ftp://example.org/"
@@ -18,6 +19,9 @@ set(refused
   "https://user:secret@example.org/"   # credentials in the build
   "https://example.org/a b"
   "https://example.org/\"quote"
+  "https://example.org/a\\b"
+  "https://example.org/a\;b"
+  "https://example.org/\ttab"
   "https://")
 
 set(failures 0)

@@ -2,20 +2,15 @@
 
 #include <utility>
 
-// Set by CMakeLists.txt from the cache settings; empty unless configured.
-#ifndef ICEFALL_CRASH_REPORT_URL
-#define ICEFALL_CRASH_REPORT_URL ""
-#endif
-#ifndef ICEFALL_SUPPORT_URL
-#define ICEFALL_SUPPORT_URL ""
-#endif
+// The configured addresses (CMakeLists.txt): kCrashReportUrl, kSupportUrl.
+#include "icefall_endpoints.h"
 
 namespace eng {
 namespace {
 
 struct Addresses {
-    const std::string builtCrashReport{ICEFALL_CRASH_REPORT_URL};
-    const std::string builtSupport{ICEFALL_SUPPORT_URL};
+    const std::string builtCrashReport{icefall_build::kCrashReportUrl};
+    const std::string builtSupport{icefall_build::kSupportUrl};
     std::optional<std::string> crashReport;
     std::optional<std::string> support;
 };

@@ -3,14 +3,18 @@
 #include <string>
 
 #include "engine/platform/Endpoints.h"
+#include "icefall_endpoints.h"
 
 namespace {
 
 using eng::Endpoints;
 
 TEST(EndpointsTest, TestsPointTheGameAtTheirOwnServerAndRestoreTheBuiltAddresses) {
-    const std::string builtReport = Endpoints::CrashReportUrl();
-    const std::string builtSupport = Endpoints::SupportUrl();
+    // As configured (ICEFALL_CRASH_REPORT_URL, ICEFALL_SUPPORT_URL; empty by default).
+    const std::string builtReport = icefall_build::kCrashReportUrl;
+    const std::string builtSupport = icefall_build::kSupportUrl;
+    EXPECT_EQ(Endpoints::CrashReportUrl(), builtReport);
+    EXPECT_EQ(Endpoints::SupportUrl(), builtSupport);
 
     Endpoints::SetForTests("http://127.0.0.1:5000/report", "https://example.org/help");
     EXPECT_EQ(Endpoints::CrashReportUrl(), "http://127.0.0.1:5000/report");
