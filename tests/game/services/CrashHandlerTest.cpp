@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,18 +32,31 @@
 #include "game/common/InjectedException.h"
 #include "game/services/CrashHandler.h"
 #include "game/services/CrashReportDialogController.h"
-#include "game/services/CrashReportListener.h"
 #include "game/services/DebugMessageReportMenuController.h"
 #include "game/services/GameFlag.h"
 #include "game/services/TransformExtensions.h"
+#include "support/HttpListener.h"
 #include "support/TempAssetRoot.h"
 
 namespace game {
 namespace {
 
-using crashtest::CrashReportListener;
 using eng::LogSeverity;
+using testsupport::HttpListener;
 using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// A loopback address nobody listens on: the connection is refused.
+std::string RefusingUrl() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);
+    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/crash";
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -202,19 +220,20 @@ class CrashReportTest : public ::testing::Test {
 };
 
 TEST_F(CrashReportTest, TheFirstErrorOfTheRunIsPostedOnceAndShownInOneDialog) {
-    CrashReportListener server;
+    HttpListener server;
     CrashHandler* handler = MakeHandler(server.url());
     eng::Log::Exception("game::FractionException: a denominator of 0", "  at game::Fraction::Fraction()\n");
     eng::Log::Exception("std::runtime_error: and then another", "  at elsewhere()\n");
     FinishReport(*handler);
-    ASSERT_TRUE(server.WaitForRequests(1));
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
     runtime_.RunFrames(10);
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(handler->errorsReported, 2);
     const auto dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(DetailsText(*dialogs[0]), "Error: game::FractionException");
-    EXPECT_EQ(FieldOf(ParseForm(server.bodies()[0]), "msg"), "game::FractionException: a denominator of 0");
+    EXPECT_EQ(FieldOf(ParseForm(HttpListener::BodyOf(server.Received(0))), "msg"),
+              "game::FractionException: a denominator of 0");
 }
 
 TEST_F(CrashReportTest, ReportsByTheErrorText) {
@@ -241,13 +260,13 @@ TEST_F(CrashReportTest, ReportsByTheErrorText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CrashReportListener server;
+        HttpListener server;
         CrashHandler* handler = MakeHandler(server.url());
         eng::Log::Exception(c.condition, "  at somewhere()\n");
         FinishReport(*handler);
         if (c.posted) {
-            ASSERT_TRUE(server.WaitForRequests(1));
-            const Fields fields = ParseForm(server.bodies()[0]);
+            ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+            const Fields fields = ParseForm(HttpListener::BodyOf(server.Received(0)));
             EXPECT_EQ(FieldOf(fields, "error_type"), c.errorType);
             EXPECT_EQ(FieldOf(fields, "msg"), c.msg);
         } else {
@@ -264,7 +283,7 @@ TEST_F(CrashReportTest, ReportsByTheErrorText) {
 }
 
 TEST_F(CrashReportTest, AnInjectedErrorRaisedByTheDebugPanelShowsTheDialogAndPostsNothing) {
-    CrashReportListener server;
+    HttpListener server;
     CrashHandler* handler = MakeHandler(server.url(), true);
     ASSERT_TRUE(handler->messageReportMenu);
     auto* thrower = eng::GameObject::Create("Button")->AddComponent<Thrower>();
@@ -288,7 +307,7 @@ TEST_F(CrashReportTest, NothingIsPostedWithoutExternalLinksOrAnEndpointButTheDia
     };
     for (const Case& c : {Case{"NoExternalLinks", true, true}, Case{"no endpoint", false, false}}) {
         SCOPED_TRACE(c.name);
-        CrashReportListener server;
+        HttpListener server;
         noExternalLinks_ = c.noExternalLinks;
         CrashHandler* handler = MakeHandler(c.endpoint ? server.url() : std::string());
         eng::Log::Exception("game::FractionException: 1/0", "  at here()\n");
@@ -304,13 +323,13 @@ TEST_F(CrashReportTest, NothingIsPostedWithoutExternalLinksOrAnEndpointButTheDia
 }
 
 TEST_F(CrashReportTest, TheFieldsArriveExactlyAndInOrder) {
-    CrashReportListener server;
+    HttpListener server;
     CrashHandler* handler = MakeHandler(server.url());
     const std::string scene = eng::SceneManager::GetActiveScene()->name();
     ASSERT_FALSE(scene.empty());
     eng::Log::Exception("game::FractionException: 1/0", "  at one()\n  at two()\n");
     FinishReport(*handler);
-    ASSERT_TRUE(server.WaitForRequests(1));
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
     const auto built = CrashHandler::GetBuildDateTime();
     const Fields expected = {
         {"report_type", "UncaughtException"},
@@ -322,7 +341,7 @@ TEST_F(CrashReportTest, TheFieldsArriveExactlyAndInOrder) {
         {"msg", "game::FractionException: 1/0"},
         {"stackTrace", "  at one()\n  at two()\n"},
     };
-    EXPECT_EQ(ParseForm(server.bodies()[0]), expected);
+    EXPECT_EQ(ParseForm(HttpListener::BodyOf(server.Received(0))), expected);
     EXPECT_NE(eng::DevicePlatforms::Name(), std::string("Android"));
 }
 
@@ -337,7 +356,7 @@ TEST_F(CrashReportTest, ThePlayersFoldersAndLoginNameAreScrubbedFromWhatIsSent) 
     while (data.size() > 1 && data.back() == '/')
         data.pop_back();
 
-    CrashReportListener server;
+    HttpListener server;
     CrashHandler* handler = MakeHandler(server.url());
     const std::string condition =
         "game::SaveError: " + data + "/save.xml unreadable for kidtester in /home/kidtester/x";
@@ -357,8 +376,8 @@ TEST_F(CrashReportTest, ThePlayersFoldersAndLoginNameAreScrubbedFromWhatIsSent) 
         ::unsetenv("USER");
     }
 
-    ASSERT_TRUE(server.WaitForRequests(1));
-    const std::string body = server.bodies()[0];
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+    const std::string body = HttpListener::BodyOf(server.Received(0));
     const Fields fields = ParseForm(body);
     EXPECT_EQ(FieldOf(fields, "error_type"), "game::SaveError");
     EXPECT_EQ(FieldOf(fields, "msg"), "game::SaveError: <data>/save.xml unreadable for <user> in ~/x");
@@ -384,12 +403,13 @@ TEST_F(CrashReportTest, AFailedPostIsDroppedWithNothingShownRetriedOrWritten) {
          {Case{"refused", "refused"}, Case{"500", "500 Internal Server Error"}, Case{"no answer", ""}}) {
         SCOPED_TRACE(c.name);
         const bool refused = c.status == "refused";
-        CrashReportListener server(refused ? "200 OK" : c.status);
-        CrashHandler* handler = MakeHandler(refused ? CrashReportListener::RefusingUrl() : server.url());
+        HttpListener server(refused || c.status.empty() ? "200 OK" : c.status);
+        if (c.status.empty()) server.NeverAnswer();
+        CrashHandler* handler = MakeHandler(refused ? RefusingUrl() : server.url());
         log_.Clear();
         eng::Log::Exception("game::FractionException: 1/0", "  at here()\n");
         if (!refused) {
-            ASSERT_TRUE(server.WaitForRequests(1));
+            ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
         }
         if (c.status != "") FinishReport(*handler);
         runtime_.RunFrames(30);
