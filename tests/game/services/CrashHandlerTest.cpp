@@ -426,6 +426,43 @@ TEST_F(CrashReportTest, AFailedPostIsDroppedWithNothingShownRetriedOrWritten) {
     EXPECT_EQ(filesIn(data), filesBefore);
 }
 
+TEST_F(CrashReportTest, QuittingFromTheDialogLetsAReportInFlightFinishOrGivesUpOnIt) {
+    struct Case {
+        const char* name;
+        bool answers;  // within a second, or never
+    };
+    for (const Case& c : {Case{"answered in 0.5 s", true}, Case{"never answered", false}}) {
+        SCOPED_TRACE(c.name);
+        HttpListener server;
+        if (c.answers) {
+            server.AnswerAfter(std::chrono::milliseconds(500));
+        } else {
+            server.NeverAnswer();
+        }
+        CrashHandler* handler = MakeHandler(server.url());
+        eng::Log::Exception("game::FractionException: 1/0", "  at here()\n");
+        ASSERT_EQ(Dialogs().size(), 1u);
+        Dialogs()[0]->OnCloseApp();
+        runtime_.RunFrame();
+        ASSERT_TRUE(eng::Application::isQuitRequested());
+        // What the program does on its way out.
+        const auto start = std::chrono::steady_clock::now();
+        const bool finished = eng::WebRequest::WaitForAll(eng::WebRequest::kExitWait);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(finished, c.answers);
+        EXPECT_LT(waited, std::chrono::milliseconds(2500));
+        ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(1)));
+        EXPECT_EQ(FieldOf(ParseForm(HttpListener::BodyOf(server.Received(0))), "stackTrace"),
+                  "  at here()\n");
+        if (!c.answers) handler->pendingReport()->Abort();
+        eng::WebRequest::WaitForAll(std::chrono::seconds(5));
+        for (auto* dialog : Dialogs())
+            eng::Object::DestroyImmediate(&dialog->gameObject());
+        eng::Object::DestroyImmediate(&handler->gameObject());
+        eng::Application::ResetQuit();
+    }
+}
+
 TEST_F(CrashReportTest, TheDialogShowsTheFirst500CharactersOfTheTraceAndItsButtonsWork) {
     CrashHandler* handler = MakeHandler(std::string());
     (void)handler;
