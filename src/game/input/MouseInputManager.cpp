@@ -13,19 +13,15 @@ void MouseInputManager::Awake() {
 }
 
 void MouseInputManager::Start() {
-    navigation = ILevelNavigationManager::Instance();
-    if (!navigation) return;
-    levelStartSubscription = navigation->LevelStartEvent().Subscribe(
-        [self = eng::Ref<MouseInputManager>(this)](ILevelNavigationManager&, LevelNavEventArgs&) {
-            if (self) self->OnLevelStart();
-        });
+    levelStart.Subscribe(&ILevelNavigationManager::LevelStartEvent,
+                         [self = eng::Ref<MouseInputManager>(this)] {
+                             if (self) self->OnLevelStart();
+                         });
 }
 
 void MouseInputManager::OnDestroy() {
     InputManager::Unregister(this);
-    if (ILevelNavigationManager* nav = navigation.get())
-        nav->LevelStartEvent().Unsubscribe(levelStartSubscription);
-    navigation.reset();
+    levelStart.Unsubscribe();
 }
 
 void MouseInputManager::SetInputLocked(bool locked) {

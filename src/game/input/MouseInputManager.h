@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "game/common/ILevelNavigationManager.h"
+#include "game/common/LevelNavSubscription.h"
 #include "game/input/IInputManager.h"
 
 namespace game {
@@ -36,9 +36,8 @@ class MouseInputManager : public eng::Behaviour, public IInputManager {
     static constexpr int PRIMARY_BUTTON = 0;
     static constexpr int SECONDARY_BUTTON = 1;
     bool inputLocked = false;
-    // The navigation subscribed to; reads as absent once it is gone.
-    eng::Ref<ILevelNavigationManager> navigation;
-    int levelStartSubscription = 0;
+    // Its handler on the level-start notification.
+    LevelNavSubscription levelStart;
 };
 
 }  // namespace game

@@ -4,13 +4,11 @@
 
 namespace game {
 
-MouseSlicingInput::MouseSlicingInput(eng::GameObject* gameObject_)
-    : gameObject(gameObject_), navigation(ILevelNavigationManager::Instance()) {
-    if (!navigation) return;
-    levelStartSubscription = navigation->LevelStartEvent().Subscribe(
-        [self = eng::Ref<MouseSlicingInput>(this)](ILevelNavigationManager&, LevelNavEventArgs&) {
-            if (self) self->OnLevelStarted();
-        });
+MouseSlicingInput::MouseSlicingInput(eng::GameObject* gameObject_) : gameObject(gameObject_) {
+    levelStart.Subscribe(&ILevelNavigationManager::LevelStartEvent,
+                         [self = eng::Ref<MouseSlicingInput>(this)] {
+                             if (self) self->OnLevelStarted();
+                         });
 }
 
 MouseSlicingInput::~MouseSlicingInput() {
@@ -18,9 +16,7 @@ MouseSlicingInput::~MouseSlicingInput() {
 }
 
 void MouseSlicingInput::UnsubscribeFromLevelStart() {
-    if (ILevelNavigationManager* nav = navigation.get())
-        nav->LevelStartEvent().Unsubscribe(levelStartSubscription);
-    navigation.reset();
+    levelStart.Unsubscribe();
 }
 
 void MouseSlicingInput::Update() {

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/common/ILevelNavigationManager.h"
+#include "game/common/LevelNavSubscription.h"
 #include "game/input/ISlicingInput.h"
 
 namespace game {
@@ -68,9 +68,8 @@ class MouseSlicingInput : public eng::Object, public virtual ISlicingInput {
     void UnsubscribeFromLevelStart();
 
     static inline eng::Ref<MouseSlicingInput> slicingOwner;
-    // The navigation subscribed to; reads as absent once it is gone.
-    eng::Ref<ILevelNavigationManager> navigation;
-    int levelStartSubscription = 0;
+    // Its handler on the level-start notification.
+    LevelNavSubscription levelStart;
 };
 
 }  // namespace game

@@ -19,18 +19,14 @@ void MainThemeMusicPlayer::Awake() {
 
 void MainThemeMusicPlayer::Start() {
     eng::DontDestroyOnLoad(&gameObject());
-    navigation = ILevelNavigationManager::Instance();
-    if (!navigation) return;
-    levelStartSubscription = navigation->LevelStartEvent().Subscribe(
-        [self = eng::Ref<MainThemeMusicPlayer>(this)](ILevelNavigationManager&, LevelNavEventArgs&) {
-            if (self) self->OnLevelStart();
-        });
+    levelStart.Subscribe(&ILevelNavigationManager::LevelStartEvent,
+                         [self = eng::Ref<MainThemeMusicPlayer>(this)] {
+                             if (self) self->OnLevelStart();
+                         });
 }
 
 void MainThemeMusicPlayer::OnDestroy() {
-    if (ILevelNavigationManager* nav = navigation.get())
-        nav->LevelStartEvent().Unsubscribe(levelStartSubscription);
-    navigation.reset();
+    levelStart.Unsubscribe();
 }
 
 void MainThemeMusicPlayer::OnLevelStart() {

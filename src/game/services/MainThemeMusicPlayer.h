@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "game/common/ILevelNavigationManager.h"
+#include "game/common/LevelNavSubscription.h"
 #include "game/services/SoundFX.h"
 
 namespace game {
@@ -26,9 +26,8 @@ class MainThemeMusicPlayer : public eng::Behaviour {
     void OnLevelStart();
 
   private:
-    // The navigation subscribed to; reads as absent once it is gone.
-    eng::Ref<ILevelNavigationManager> navigation;
-    int levelStartSubscription = 0;
+    // Its handler on the level-start notification.
+    LevelNavSubscription levelStart;
 };
 
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "game/progress/LevelNavigationManager.h"
 #include "game/progress/MainMenuNavigation.h"
 #include "game/services/IPMAnalytics.h"
+#include "support/RunInUpdate.h"
 #include "support/TempAssetRoot.h"
 
 namespace navtest {
@@ -92,18 +93,7 @@ class TestEngine : public eng::Object, public game::IEngine {
     AnalyticsCalls analytics_;
 };
 
-// Runs a function once, in its object's first Update: inside a frame, where scene loads wait
-// for the frame's end as they do in the game.
-class RunInUpdate : public eng::Behaviour {
-  public:
-    std::function<void()> action;
-    void Update() override {
-        if (!action) return;
-        auto run = std::move(action);
-        action = nullptr;
-        run();
-    }
-};
+using testsupport::RunInUpdate;
 
 // Three levels in two packages (A, B in P1; C in P2), a stand-in main menu, and a scene for
 // each.

@@ -28,6 +28,7 @@
 #include "game/progress/MainMenuNavigation.h"
 #include "game/shell/GameLoaderBehaviour.h"
 #include "game/shell/LoadingScreenManager.h"
+#include "support/RunInUpdate.h"
 #include "support/TempAssetRoot.h"
 #include "support/TempFolder.h"
 
@@ -62,17 +63,7 @@ constexpr const char* MANAGERS = R"({ "name": "Managers", "components": [
   { "type": "LearningConceptsManager", "jsonLearningConcepts": "Json/learning_concepts" },
   { "type": "LevelNavigationManager" } ] })";
 
-// Calls its action once, from its first Update.
-class RunInUpdate : public eng::Behaviour {
-  public:
-    std::function<void()> action;
-    void Update() override {
-        if (!action) return;
-        auto run = std::move(action);
-        action = nullptr;
-        run();
-    }
-};
+using testsupport::RunInUpdate;
 
 // A scene of one object named after it.
 std::string SceneOf(const std::string& name) {
