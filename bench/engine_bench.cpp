@@ -1,5 +1,5 @@
 // The engine core's costs: a frame of many objects, a clone of a block-sized hierarchy,
-// and loading a level-sized scene. All on the virtual clock, with the log kept quiet.
+// loading a level-sized scene, and a log line. All on the virtual clock, with the log kept quiet.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -140,5 +140,20 @@ void BM_Load200ObjectScene(benchmark::State& state) {
     fs::remove_all(root);
 }
 BENCHMARK(BM_Load200ObjectScene)->Unit(benchmark::kMillisecond);
+
+// One ordinary log line told to two subscribers (the crash reporter and the screen log in
+// the game), echo off: what every line costs before any subscriber does its own work.
+void BM_LogLineToTwoSubscribers(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    int told = 0;
+    const int a = eng::Log::Subscribe([&told](const eng::LogLine&) { ++told; });
+    const int b = eng::Log::Subscribe([&told](const eng::LogLine&) { ++told; });
+    for (auto _ : state)
+        eng::Log::Debug("The mammoth reached the end of its path");
+    benchmark::DoNotOptimize(told);
+    eng::Log::Unsubscribe(a);
+    eng::Log::Unsubscribe(b);
+}
+BENCHMARK(BM_LogLineToTwoSubscribers)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/common/DataError.h"
@@ -265,5 +266,8 @@ int main(int argc, char** argv) {
                                 options.replay);
     }
     if (options.render.reportFirstFrame) app::FirstFrame::Report();
+    // A crash report may still be on its way (the crash dialog's button quits): it gets up to
+    // 2 s of real time, then the program ends either way, with its own status.
+    eng::WebRequest::WaitForAllBeforeExit(status, eng::WebRequest::kExitWait);
     return status;
 }

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -51,18 +52,24 @@ std::string CaptureStackTrace(int skip) {
     return trace;
 }
 
-void LogCurrentException(const char* where) {
+void LogCurrentException(const char* where) noexcept {
     try {
-        throw;
-    } catch (const std::exception& e) {
-        Report(Demangle(typeid(e).name()), e.what(), where);
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            Report(Demangle(typeid(e).name()), e.what(), where);
+        } catch (...) {
+            const std::type_info* t = abi::__cxa_current_exception_type();
+            Report(t ? Demangle(t->name()) : std::string("unknown exception"), "", where);
+        }
     } catch (...) {
-        const std::type_info* t = abi::__cxa_current_exception_type();
-        Report(t ? Demangle(t->name()) : std::string("unknown exception"), "", where);
+        // Building the line failed (out of memory): say so where it cannot fail again.
+        std::fprintf(stderr, "[exception] an error was caught%s%s but could not be logged\n",
+                     where ? " in " : "", where ? where : "");
     }
 }
 
-void LogException(std::exception_ptr error, const char* where) {
+void LogException(std::exception_ptr error, const char* where) noexcept {
     if (!error) return;
     try {
         std::rethrow_exception(error);

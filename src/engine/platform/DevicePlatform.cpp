@@ -26,6 +26,21 @@ void DevicePlatforms::SetOverride(std::optional<DevicePlatform> platform) {
     overridden = platform;
 }
 
+const char* DevicePlatforms::Name() {
+    const char* real = SDL_GetPlatform();
+    if (real == nullptr || *real == '\0') real = "Unknown";
+    if (!overridden) return real;
+    switch (*overridden) {
+        case DevicePlatform::Android:
+            return "Android";
+        case DevicePlatform::IPhone:
+            return "iOS";
+        case DevicePlatform::Other:
+            break;
+    }
+    return FromPlatformName(real) == DevicePlatform::Other ? real : "Unknown";
+}
+
 const char* DevicePlatforms::NameOf(DevicePlatform platform) {
     switch (platform) {
         case DevicePlatform::Android:

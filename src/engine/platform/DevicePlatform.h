@@ -21,6 +21,11 @@ class DevicePlatforms {
     // Tests pretend to be another device; std::nullopt restores the device's own.
     static void SetOverride(std::optional<DevicePlatform> platform);
     static const char* NameOf(DevicePlatform platform);
+    // The platform's own name as SDL gives it ("Linux", "Windows", "Mac OS X", "Android",
+    // "iOS", "Emscripten", ...), what a crash report names as its system. Under an override
+    // the overridden kind's name ("Android", "iOS"); an Other override keeps the real name
+    // unless that is Android or iOS, then "Unknown".
+    static const char* Name();
 };
 
 }  // namespace eng

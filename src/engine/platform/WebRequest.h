@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,21 @@ class WebRequest {
     std::string text() const;
     // Ends the request early (as an error); harmless when it is done.
     void Abort() { abort_.store(true); }
+
+    // Posts started and not yet done, in the whole program.
+    static int inFlight();
+    // For the end of the program: waits, up to `limit` of real time, until no post is in
+    // flight. True when none is left; false when some still run, and then the program should
+    // end at once (std::_Exit after flushing its output) rather than tear down the libraries
+    // those workers still use. The workers own everything they touch, so nothing they use is
+    // freed under them while the program ends.
+    static bool WaitForAll(std::chrono::milliseconds limit);
+    // The program's last step before it returns from main: WaitForAll, and when posts are
+    // still running after `limit`, output is flushed and the process ends here with `status`
+    // (std::_Exit: no static destructors run under the workers). Returns when none is left.
+    static void WaitForAllBeforeExit(int status, std::chrono::milliseconds limit);
+    // How long the game lets a crash report finish once the player has quit: real time.
+    static constexpr std::chrono::milliseconds kExitWait{2000};
 
   private:
     explicit WebRequest(std::string url) : url_(std::move(url)) {}

@@ -42,7 +42,7 @@ std::string InputField::Filter(std::string_view utf8, std::string_view before) c
         bool ok = true;
         switch (contentType) {
             case ContentType::Standard:
-                ok = c >= 0x20 && c != 0x7F;
+                ok = (c >= 0x20 && c != 0x7F) || (multiLine && c == '\n');
                 break;
             case ContentType::Alphanumeric:
                 ok = len == 1 && std::isalnum(c);

@@ -28,6 +28,8 @@ class InputField : public Selectable {
     int characterLimit = 0;
     ContentType contentType = ContentType::Standard;
     bool readOnly = false;
+    // Keeps line breaks in the text (a log or a note); a one-line field drops them.
+    bool multiLine = false;
     std::vector<ClickHandler> onValueChanged;
     std::vector<ClickHandler> onEndEdit;
 

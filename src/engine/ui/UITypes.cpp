@@ -97,6 +97,7 @@ void EnsureUITypes() {
                 .Field("characterLimit", &InputField::characterLimit)
                 .Field("contentType", &InputField::contentType)
                 .Field("readOnly", &InputField::readOnly)
+                .Field("multiLine", &InputField::multiLine)
                 .Field("onValueChanged", &InputField::onValueChanged)
                 .Field("onEndEdit", &InputField::onEndEdit)
                 .Method("ActivateInputField", &InputField::ActivateInputField)

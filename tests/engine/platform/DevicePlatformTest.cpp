@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/platform/DevicePlatform.h"
 
 namespace {
@@ -35,6 +37,23 @@ TEST(DevicePlatformTest, TestsCanPretendToBeAnotherDeviceAndGoBack) {
     }
     DevicePlatforms::SetOverride(std::nullopt);
     EXPECT_EQ(DevicePlatforms::Current(), own);
+}
+
+TEST(DevicePlatformTest, NameIsTheSystemsOwnAndFollowsAnOverride) {
+    EXPECT_STREQ(DevicePlatforms::Name(), SDL_GetPlatform());
+    EXPECT_STRNE(DevicePlatforms::Name(), "Android");  // the tests run on a desktop
+    const std::pair<DevicePlatform, std::string> rows[] = {
+        {DevicePlatform::Android, "Android"},
+        {DevicePlatform::IPhone, "iOS"},
+        {DevicePlatform::Other, SDL_GetPlatform()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.second);
+        DevicePlatforms::SetOverride(row.first);
+        EXPECT_EQ(DevicePlatforms::Name(), row.second);
+    }
+    DevicePlatforms::SetOverride(std::nullopt);
+    EXPECT_STREQ(DevicePlatforms::Name(), SDL_GetPlatform());
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <future>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,87 +15,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/WebForm.h"
 #include "engine/platform/WebRequest.h"
+#include "support/HttpListener.h"
 
 namespace {
 
 using eng::WebForm;
 using eng::WebRequest;
-
-// A one-shot HTTP server on 127.0.0.1 on a free port. It answers one request once the test
-// lets it (`Release`), and gives up by itself after a few seconds.
-class OneShotServer {
-  public:
-    explicit OneShotServer(std::string status = "200 OK") : status_(std::move(status)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listener_, 1);
-        socklen_t len = sizeof addr;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~OneShotServer() {
-        Release();
-        thread_.join();
-        ::close(listener_);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/crash"; }
-    void Release() { released_ = true; }
-    bool HasRequest() const { return hasRequest_; }
-    // The raw request as received (waits for the server to finish, at most 10 s).
-    std::string Received() {
-        if (received_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return "(nothing)";
-        return received_.get();
-    }
-
-  private:
-    void Serve() {
-        std::string request;
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) == 1) {
-            const int conn = ::accept(listener_, nullptr, nullptr);
-            request = ReadRequest(conn);
-            hasRequest_ = true;
-            for (int i = 0; i < 500 && !released_; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const std::string answer =
-                "HTTP/1.1 " + status_ + "\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-            (void)::write(conn, answer.data(), answer.size());
-            ::close(conn);
-        }
-        promise_.set_value(request);
-    }
-    static std::string ReadRequest(int conn) {
-        std::string data;
-        char buffer[4096];
-        for (;;) {
-            pollfd p{conn, POLLIN, 0};
-            if (::poll(&p, 1, 5000) != 1) break;
-            const ssize_t n = ::read(conn, buffer, sizeof buffer);
-            if (n <= 0) break;
-            data.append(buffer, static_cast<std::size_t>(n));
-            const auto headerEnd = data.find("\r\n\r\n");
-            if (headerEnd == std::string::npos) continue;
-            const auto at = data.find("Content-Length: ");
-            const std::size_t length = at == std::string::npos ? 0 : std::stoul(data.substr(at + 16));
-            if (data.size() >= headerEnd + 4 + length) break;
-        }
-        return data;
-    }
-
-    std::string status_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> released_{false};
-    std::atomic<bool> hasRequest_{false};
-    std::promise<std::string> promise_;
-    std::future<std::string> received_ = promise_.get_future();
-    std::thread thread_;
-};
+using testsupport::HttpListener;
+using Clock = std::chrono::steady_clock;
 
 // Runs frames until the request is done, at most about 10 s.
 bool RunUntilDone(eng::Runtime& runtime, const WebRequest& request) {
@@ -119,7 +45,8 @@ TEST(WebFormTest, FieldsAreEncodedInOrder) {
 }
 
 TEST(WebRequestTest, APostReachesALocalServerWithItsFieldsIntactWithoutBlockingTheFrame) {
-    OneShotServer server;
+    HttpListener server;
+    server.HoldAnswers();
     eng::Runtime runtime;
     runtime.UseVirtualClock();
     WebForm form;
@@ -167,8 +94,7 @@ TEST(WebRequestTest, ARefusedConnectionIsAnErrorNotAHang) {
 }
 
 TEST(WebRequestTest, AServerErrorStatusIsAnError) {
-    OneShotServer server("500 Internal Server Error");
-    server.Release();
+    HttpListener server("500 Internal Server Error");
     eng::Runtime runtime;
     runtime.UseVirtualClock();
     auto request = WebRequest::Post(server.url(), WebForm{});
@@ -189,19 +115,117 @@ TEST(WebRequestTest, OnlyWebAddressesAreSpoken) {
 }
 
 TEST(WebRequestTest, AnAbortedRequestEndsPromptlyAsAnError) {
-    OneShotServer server;  // not released: it would hold its answer 5 s
+    HttpListener server;
+    server.HoldAnswers();  // not released: it would hold its answer 10 s
     eng::Runtime runtime;
     runtime.UseVirtualClock();
     auto request = WebRequest::Post(server.url(), WebForm{});
     runtime.RunFrames(2);
-    // Once the server holds the request, the answer is 5 s away.
-    for (int i = 0; i < 500 && !server.HasRequest(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(server.HasRequest());
+    // Once the server holds the request, the answer is 10 s away.
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
     request->Abort();
     ASSERT_TRUE(RunUntilDone(runtime, *request));
     EXPECT_NE(request->error(), "");
     EXPECT_EQ(request->text(), "");
+}
+
+TEST(HttpListenerTest, CountsRequestsAndAnswersEachWithTheStatusSetForIt) {
+    HttpListener server;
+    eng::Runtime runtime;
+    runtime.UseVirtualClock();
+    struct Row {
+        const char* status;
+        long code;
+    };
+    const Row rows[] = {{"200 OK", 200}, {"500 Internal Server Error", 500}, {"204 No Content", 204}};
+    int sent = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status);
+        server.AnswerWith(row.status);
+        WebForm form;
+        form.AddField("n", std::to_string(sent));
+        auto request = WebRequest::Post(server.url("/r"), form);
+        ASSERT_TRUE(RunUntilDone(runtime, *request));
+        EXPECT_EQ(request->responseCode(), row.code);
+        ++sent;
+        EXPECT_EQ(server.requestCount(), sent);
+        EXPECT_EQ(HttpListener::BodyOf(server.Received(sent - 1)), "n=" + std::to_string(sent - 1));
+    }
+}
+
+// A body of about 16 KB, the largest crash report: big enough for curl to ask
+// "Expect: 100-continue" first.
+WebForm LargeForm() {
+    WebForm form;
+    form.AddField("report_type", "UncaughtException");
+    form.AddField("stackTrace", std::string(16000, 'x'));
+    return form;
+}
+
+TEST(WebRequestTest, WaitingForPostsInFlightGivesUpAtTheLimitOnAServerHoldingItsAnswer) {
+    HttpListener server;
+    server.HoldAnswers();
+    auto request = WebRequest::Post(server.url(), LargeForm());
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_GE(WebRequest::inFlight(), 1);
+
+    const auto started = Clock::now();
+    EXPECT_FALSE(WebRequest::WaitForAll(std::chrono::milliseconds(300)));
+    // It gave up long before the server's answer (held up to 10 s).
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(request->isDone());
+
+    server.Release();
+    EXPECT_TRUE(WebRequest::WaitForAll(std::chrono::seconds(10)));
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(WebRequest::inFlight(), 0);
+    EXPECT_EQ(request->error(), "");
+}
+
+TEST(WebRequestTest, AServerAnsweringWithinASecondGetsTheWholeRequestBeforeTheWaitEnds) {
+    HttpListener server;
+    server.AnswerAfter(std::chrono::milliseconds(700));
+    const WebForm form = LargeForm();
+    // The handle is dropped at once, as the crash reporter does when the game quits: the post
+    // still runs to its end.
+    WebRequest::Post(server.url(), form).reset();
+    EXPECT_TRUE(WebRequest::WaitForAll(WebRequest::kExitWait));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(HttpListener::BodyOf(server.Received()), form.Encode());
+}
+
+// The end of the program itself, in a child process: quitting with a post in flight exits
+// with the game's status, at once after the wait, without crashing; a post that finishes in
+// time is let finish, and the program goes on to return normally.
+TEST(WebRequestTest, TheProgramsLastStepExitsPromptlyWithAPostStillInFlight) {
+    struct Row {
+        const char* name;
+        bool serverHolds;
+        int expectedStatus;  // 0: ended by the wait itself; 7: the wait returned
+    };
+    const Row rows[] = {{"server holds its answer", true, 0}, {"server answers in 300 ms", false, 7}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HttpListener server;
+        if (row.serverHolds) server.HoldAnswers();
+        server.AnswerAfter(std::chrono::milliseconds(300));
+        const WebForm form = LargeForm();
+        const auto started = Clock::now();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WebRequest::Post(server.url(), form);
+            WebRequest::WaitForAllBeforeExit(0, std::chrono::milliseconds(1000));
+            std::_Exit(7);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), row.expectedStatus);
+        EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));  // not the server's 10 s
+        ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(1)));
+        EXPECT_EQ(HttpListener::BodyOf(server.Received()), form.Encode());
+    }
 }
 
 }  // namespace
