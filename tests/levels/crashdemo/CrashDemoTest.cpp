@@ -17,13 +17,16 @@
 #include "engine/platform/Endpoints.h"
 #include "engine/platform/IUrlOpener.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/CrashHandler.h"
 #include "game/services/CrashReportDialogController.h"
 #include "game/services/DebugMessageReportMenuController.h"
+#include "game/services/ScreenDebugLog.h"
 #include "support/HttpListener.h"
 #include "support/LevelTest.h"
 
@@ -189,6 +192,33 @@ TEST_F(CrashDemoTest, ThePanelsButtonsWidenItOnScreenAndTuckItAway) {
     EXPECT_EQ(State::ShowLess, panel->state);
     EXPECT_FLOAT_EQ(edge + game::DebugMessageReportMenuController::SHOWLESS_TRANSLATION_X, right());
     EXPECT_EQ(nullptr, Dialog()) << "the panel's own buttons raise nothing";
+}
+
+// The shipped screen log is off; switched on (a copy made with the switch set, as a scene
+// that wants it would), its text keeps the newest lines in view at the bottom of the screen.
+TEST_F(CrashDemoTest, TheShippedScreenLogIsOffAndOnShowsItsNewestLines) {
+    Play("");
+    eng::GameObject* off = eng::InstantiateTemplate("crash/ScreenDebugLog");
+    ASSERT_NE(nullptr, off);
+    auto* shipped = off->GetComponent<game::ScreenDebugLog>();
+    ASSERT_NE(nullptr, shipped);
+    EXPECT_FALSE(shipped->enableLogToScreen);
+    ASSERT_TRUE(shipped->debugLogCanvas);
+    EXPECT_FALSE(shipped->debugLogCanvas->enabled());
+
+    shipped->enableLogToScreen = true;
+    auto* on = eng::Instantiate(*off)->GetComponent<game::ScreenDebugLog>();
+    ASSERT_TRUE(on->debugLogCanvas && on->debugLogText);
+    EXPECT_TRUE(on->debugLogCanvas->enabled());
+    for (int i = 1; i <= 40; ++i)
+        eng::Log::Debug("line " + std::to_string(i));
+    runtime.RunFrame();
+    EXPECT_EQ(31u, on->messages.size());
+    eng::Text& text = *on->debugLogText;
+    const eng::Rect box = text.rectTransform()->rect();
+    const std::string shown = text.VisibleText(box.width, box.height);
+    EXPECT_NE(std::string::npos, shown.find("Log: line 40\n")) << "the newest line is in view";
+    shipped->enableLogToScreen = false;
 }
 
 class ShippedBootTest : public testsupport::LevelTest {
