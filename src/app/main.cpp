@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -153,6 +154,8 @@ int RunHeadless(const Options& options) {
                 ++ran;
                 if (watch.failed && !options.level.empty()) break;
                 if (watch.completed && options.expectLevelComplete) break;
+                // The game asked to end (the crash dialog's close button, a quit command).
+                if (eng::Application::isQuitRequested()) break;
             }
             watch.Unsubscribe();
             if (!app::CheckScreenshot(runtime, options.render)) ++problems;
