@@ -116,7 +116,10 @@ TEST_F(CrashDemoTest, AnInjectedErrorShowsTheDialogOnScreenAndPostsNothing) {
     EXPECT_EQ(1, log.Count(eng::LogSeverity::Error, DEBUG_MODE_REMINDER)) << "the demo runs in debug mode";
     auto* panel = eng::GameObject::FindObjectOfType<game::DebugMessageReportMenuController>();
     ASSERT_NE(nullptr, panel) << "debug mode shows the panel";
-    EXPECT_NE(std::string::npos, panel->messagesReport->text().find("Build Number: "));
+    const std::string& messages = panel->messagesReport->text();
+    const auto build = messages.find("Build Number: ");
+    ASSERT_NE(std::string::npos, build);
+    EXPECT_NE(std::string::npos, messages.find("\n\n", build)) << "the panel keeps its line breaks";
     EXPECT_EQ(nullptr, Dialog());
     EXPECT_LT(CardShare(), 0.05) << "no card before the press";
     EXPECT_LT(CloseButtonShare(), 0.05);
