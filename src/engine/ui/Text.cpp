@@ -29,6 +29,27 @@ TextAlignment HorizontalOf(TextAnchor anchor) {
     }
 }
 
+// The first (or, `fromEnd`, the last) `keep` lines of `s`.
+std::string KeepLines(const std::string& s, std::size_t keep, bool fromEnd) {
+    if (keep == 0) return {};
+    if (!fromEnd) {
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < keep; ++n) {
+            at = s.find('\n', at);
+            if (at == std::string::npos) return s;
+            if (n + 1 < keep) ++at;
+        }
+        return s.substr(0, at);
+    }
+    std::size_t at = s.size();
+    for (std::size_t n = 0; n < keep; ++n) {
+        if (at == 0) return s;
+        at = s.rfind('\n', at - 1);
+        if (at == std::string::npos) return s;
+    }
+    return s.substr(at + 1);
+}
+
 }  // namespace
 
 bool Text::Measure(std::string_view s, int pixelSize, TextLayout& out) {
@@ -95,6 +116,28 @@ std::string Text::Wrapped(int pixelSize, float widthPixels) {
     return out;
 }
 
+std::string Text::Visible(int pixelSize, float widthPixels, float heightPixels) {
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && widthPixels > 0.0f;
+    std::string shown = wrap ? Wrapped(pixelSize, widthPixels) : text;
+    if (verticalOverflow != VerticalWrapMode::Truncate) return shown;
+    float lineHeight = 0.0f;
+    float firstLine = 0.0f;
+    try {
+        const Font& f = Font::Get(font, pixelSize);
+        lineHeight = static_cast<float>(f.lineSkip()) * lineSpacing;
+        firstLine = static_cast<float>(f.height());
+    } catch (const std::exception&) {
+        return shown;  // Measure reports the font once when the text is laid out
+    }
+    // Laid out, n lines are (n - 1) line skips plus one font height tall.
+    if (heightPixels < firstLine) return {};
+    if (lineHeight <= 0.0f) return shown;
+    const float extra = std::floor((heightPixels - firstLine) / lineHeight);
+    const std::size_t fits = 1 + static_cast<std::size_t>(std::min(extra, 1.0e6f));
+    const bool lower = static_cast<int>(alignment) / 3 == 2;
+    return KeepLines(shown, fits, lower);
+}
+
 void Text::EmitGraphic(DrawList& list, const CameraView& view, const UiDrawContext& at) {
     const RectTransform* rt = rectTransform();
     if (!rt || text.empty() || fontSize <= 0) return;
@@ -110,8 +153,8 @@ void Text::EmitGraphic(DrawList& list, const CameraView& view, const UiDrawConte
     const Rect r = rt->rect();
 
     TextLayout layout;
-    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && r.width > 0.0f;
-    if (!Measure(wrap ? Wrapped(rasterSize, r.width / unitsPerPixel) : text, rasterSize, layout)) return;
+    if (!Measure(Visible(rasterSize, r.width / unitsPerPixel, r.height / unitsPerPixel), rasterSize, layout))
+        return;
 
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;

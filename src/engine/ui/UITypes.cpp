@@ -31,6 +31,8 @@ void EnsureUITypes() {
                                   {"Radial360", FillMethod::Radial360}});
         RegisterEnum<HorizontalWrapMode>(
             {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+        RegisterEnum<VerticalWrapMode>(
+            {{"Overflow", VerticalWrapMode::Overflow}, {"Truncate", VerticalWrapMode::Truncate}});
         RegisterEnum<ContentType>({{"Standard", ContentType::Standard},
                                    {"IntegerNumber", ContentType::IntegerNumber},
                                    {"DecimalNumber", ContentType::DecimalNumber},
@@ -75,7 +77,8 @@ void EnsureUITypes() {
                 .Field("fontSize", &Text::fontSize)
                 .Field("lineSpacing", &Text::lineSpacing)
                 .Field("alignment", &Text::alignment)
-                .Field("horizontalOverflow", &Text::horizontalOverflow);
+                .Field("horizontalOverflow", &Text::horizontalOverflow)
+                .Field("verticalOverflow", &Text::verticalOverflow);
         });
         TypeRegistry::Register<Selectable, Behaviour>("Selectable", [](TypeBuilder<Selectable>& type) {
             type.Field("interactable", &Selectable::interactable)

@@ -133,6 +133,44 @@ TEST_F(TextTest, PreferredWidthGrowsWithTextAndSizeAndWrappingBreaksBetweenWords
     EXPECT_EQ(text->WrappedText(10000.0f), text->text);
 }
 
+// Truncate keeps the whole lines that fit the height: the first ones from the top, the last
+// ones when the text sits at the bottom; Overflow keeps them all. Heights are in lines of
+// the font as laid out (one font height, then one line skip a line).
+TEST_F(TextTest, TruncatingKeepsTheLinesThatFitFromTheAlignedEdge) {
+    eng::Text* text = Element("Log", *canvas_, {0, 0}, {400, 400})->gameObject().AddComponent<eng::Text>();
+    text->fontSize = 20;
+    text->text = "one\ntwo\nthree\nfour\nfive";
+    const eng::Font& font = eng::Font::Get(text->font, 20);
+    const auto tall = [&](float lines) {
+        return static_cast<float>(font.height()) + (lines - 1.0f) * static_cast<float>(font.lineSkip());
+    };
+    struct Case {
+        eng::VerticalWrapMode mode;
+        eng::TextAnchor alignment;
+        float height;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {eng::VerticalWrapMode::Overflow, eng::TextAnchor::UpperLeft, tall(2), "one\ntwo\nthree\nfour\nfive"},
+        {eng::VerticalWrapMode::Truncate, eng::TextAnchor::UpperLeft, tall(2), "one\ntwo"},
+        {eng::VerticalWrapMode::Truncate, eng::TextAnchor::UpperLeft, tall(2.9f), "one\ntwo"},
+        {eng::VerticalWrapMode::Truncate, eng::TextAnchor::MiddleCenter, tall(3), "one\ntwo\nthree"},
+        {eng::VerticalWrapMode::Truncate, eng::TextAnchor::LowerLeft, tall(2), "four\nfive"},
+        {eng::VerticalWrapMode::Truncate, eng::TextAnchor::LowerRight, tall(1), "five"},
+        {eng::VerticalWrapMode::Truncate, eng::TextAnchor::LowerLeft, tall(9), "one\ntwo\nthree\nfour\nfive"},
+        {eng::VerticalWrapMode::Truncate, eng::TextAnchor::UpperLeft, tall(1) - 1.0f, ""},
+    };
+    for (const Case& c : cases) {
+        text->verticalOverflow = c.mode;
+        text->alignment = c.alignment;
+        EXPECT_EQ(text->VisibleText(10000.0f, c.height), c.shown) << "height " << c.height;
+    }
+    // Wrapping comes first: the lines counted are the wrapped ones.
+    text->text = "one two three four five six";
+    text->alignment = eng::TextAnchor::LowerLeft;
+    EXPECT_EQ(text->VisibleText(10.0f, tall(2)), "five\nsix");
+}
+
 // Draws the fixture's canvas on a headless target and reads pixels back.
 class UiDrawTest : public UiFixture {
   protected:
