@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/BuildVersion.h"
 #include "engine/platform/DevicePlatform.h"
 #include "engine/platform/Endpoints.h"
@@ -31,21 +32,7 @@ ICEFALL_REFLECT(CrashHandler, eng::Behaviour) {
 
 namespace {
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The first `count` code points of UTF-8 text (a broken sequence counts byte by byte).
-std::string_view Utf8Prefix(std::string_view text, std::size_t count) {
-    std::size_t i = 0;
-    for (std::size_t points = 0; i < text.size(); ++points) {
-        if (points == count) return text.substr(0, i);
-        ++i;
-        while (i < text.size() && IsContinuationByte(text[i]))
-            ++i;
-    }
-    return text;
-}
+using eng::Utf8;
 
 // The longest prefix of whole code points whose form encoding fits `budget` bytes.
 std::string CutEncodedToFit(std::string_view text, std::size_t budget) {
@@ -53,7 +40,7 @@ std::string CutEncodedToFit(std::string_view text, std::size_t budget) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t end = i + 1;
-        while (end < text.size() && IsContinuationByte(text[end]))
+        while (end < text.size() && Utf8::IsContinuationByte(text[end]))
             ++end;
         const std::size_t cost = eng::WebForm::EncodeComponent(text.substr(i, end - i)).size();
         if (used + cost > budget) break;
@@ -367,7 +354,7 @@ std::optional<eng::WebForm> CrashHandler::BuildReportForm(const std::string& con
     head.AddField("bld_tstmpl", FormatBuildDateTime(built));
     if (!sceneName.empty()) head.AddField("scene", sceneName);
     std::string msg;
-    if (!condition.empty()) msg = std::string(Utf8Prefix(Scrub(condition, privacy), MAX_ERR_MSG_LEN));
+    if (!condition.empty()) msg = std::string(Utf8::Prefix(Scrub(condition, privacy), MAX_ERR_MSG_LEN));
 
     // Everything but error_type and the trace is bounded; a type name with no colon after
     // it is the whole text, so it is cut if the body would pass its limit.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Application.h"
 #include "game/services/CrashHandler.h"
 #include "game/services/TransformExtensions.h"
@@ -13,22 +14,6 @@ ICEFALL_REFLECT(CrashReportDialogController, eng::Behaviour) {
         .Method("OnMoreInfo", &CrashReportDialogController::OnMoreInfo)
         .Method("OnCloseApp", &CrashReportDialogController::OnCloseApp);
 }
-
-namespace {
-
-// The first `count` code points of UTF-8 text, so a cut never splits a character.
-std::string Utf8Prefix(const std::string& text, std::size_t count) {
-    std::size_t i = 0;
-    for (std::size_t points = 0; i < text.size(); ++points) {
-        if (points == count) return text.substr(0, i);
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return text;
-}
-
-}  // namespace
 
 void OpenSupportPageBehindGate() {
     eng::Log::Debug(SUPPORT_PAGE_NEEDS_GATE);
@@ -48,7 +33,7 @@ void CrashReportDialogController::Init(const std::string& condition, const std::
         }
     }
     if (!stackTrace.empty() && StackTraceText)
-        StackTraceText->text = Utf8Prefix(stackTrace, MAX_STACK_TRACE_SHOWN);
+        StackTraceText->text = std::string(eng::Utf8::Prefix(stackTrace, MAX_STACK_TRACE_SHOWN));
 }
 
 void CrashReportDialogController::OnMoreInfo() {

@@ -16,23 +16,14 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/SystemLanguage.h"
+#include "support/UrlRecorder.h"
 
 namespace {
 
 using eng::SystemLanguage;
 using eng::SystemLanguages;
 
-class RecordingOpener : public eng::IUrlOpener {
-  public:
-    explicit RecordingOpener(std::vector<std::string>& opened) : opened_(opened) {}
-    bool Open(const std::string& url) override {
-        opened_.push_back(url);
-        return true;
-    }
-
-  private:
-    std::vector<std::string>& opened_;
-};
+using RecordingOpener = testsupport::UrlRecorder;
 
 class PauseRecorder : public eng::Behaviour {
   public:

@@ -17,6 +17,7 @@
 #include "game/services/ErrorMessageDialogController.h"
 #include "game/services/TransformExtensions.h"
 #include "support/TempAssetRoot.h"
+#include "support/UrlRecorder.h"
 
 namespace game {
 namespace {
@@ -26,17 +27,7 @@ bool BackDown() {
     return backDown;
 }
 
-class RecordingOpener : public eng::IUrlOpener {
-  public:
-    explicit RecordingOpener(std::vector<std::string>& opened) : opened_(opened) {}
-    bool Open(const std::string& url) override {
-        opened_.push_back(url);
-        return true;
-    }
-
-  private:
-    std::vector<std::string>& opened_;
-};
+using RecordingOpener = testsupport::UrlRecorder;
 
 class ErrorMessageDialogTest : public ::testing::Test {
   protected:

@@ -36,7 +36,9 @@
 #include "game/services/GameFlag.h"
 #include "game/services/TransformExtensions.h"
 #include "support/HttpListener.h"
+#include "support/RunInUpdate.h"
 #include "support/TempAssetRoot.h"
+#include "support/UrlRecorder.h"
 
 namespace game {
 namespace {
@@ -140,29 +142,7 @@ constexpr const char* PANEL_TEMPLATE = R"({
   ]
 })";
 
-class RecordingOpener : public eng::IUrlOpener {
-  public:
-    explicit RecordingOpener(std::vector<std::string>& opened) : opened_(opened) {}
-    bool Open(const std::string& url) override {
-        opened_.push_back(url);
-        return true;
-    }
-
-  private:
-    std::vector<std::string>& opened_;
-};
-
-// Throws the error it is given in its first Update, as game code would.
-class Thrower : public eng::Behaviour {
-  public:
-    std::function<void()> raise;
-    void Update() override {
-        if (!raise) return;
-        auto r = std::move(raise);
-        raise = nullptr;
-        r();
-    }
-};
+using RecordingOpener = testsupport::UrlRecorder;
 
 // A crash handler on a persistent manager object, reporting to `endpoint` (the listener's
 // address unless given), the edition's flags answered by `noExternalLinks`.
@@ -286,9 +266,9 @@ TEST_F(CrashReportTest, AnInjectedErrorRaisedByTheDebugPanelShowsTheDialogAndPos
     HttpListener server;
     CrashHandler* handler = MakeHandler(server.url(), true);
     ASSERT_TRUE(handler->messageReportMenu);
-    auto* thrower = eng::GameObject::Create("Button")->AddComponent<Thrower>();
+    auto* thrower = eng::GameObject::Create("Button")->AddComponent<testsupport::RunInUpdate>();
     DebugMessageReportMenuController* panel = handler->messageReportMenu.get();
-    thrower->raise = [panel] { panel->InjectException(); };
+    thrower->action = [panel] { panel->InjectException(); };
     runtime_.RunFrames(2);
     FinishReport(*handler);
     ASSERT_EQ(log_.Count(LogSeverity::Exception, "game::InjectedException"), 1);

@@ -29,23 +29,13 @@
 #include "game/services/ScreenDebugLog.h"
 #include "support/HttpListener.h"
 #include "support/LevelTest.h"
+#include "support/UrlRecorder.h"
 
 namespace {
 
 constexpr const char* DEBUG_MODE_REMINDER = "You forgot to reset CrashHandler.debugTestMode to false!";
 
-// Records the pages the game asks to open instead of opening them.
-class UrlRecorder : public eng::IUrlOpener {
-  public:
-    explicit UrlRecorder(std::vector<std::string>& opened) : opened_(opened) {}
-    bool Open(const std::string& url) override {
-        opened_.push_back(url);
-        return true;
-    }
-
-  private:
-    std::vector<std::string>& opened_;
-};
+using UrlRecorder = testsupport::UrlRecorder;
 
 class CrashDemoTest : public testsupport::LevelTest {
   protected:
