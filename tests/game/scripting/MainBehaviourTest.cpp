@@ -39,6 +39,13 @@ class RecordingAnalytics : public IPMAnalytics {
     std::vector<std::string> events;
 };
 
+// Stands in for the service root.
+class AnalyticsRoot : public eng::Behaviour, public IPMAnalyticsProvider {
+  public:
+    IPMAnalytics& Analytics() override { return analytics; }
+    RecordingAnalytics analytics;
+};
+
 const char* const kLevelScene =
     R"({ "objects": [ { "name": "Main", "components": [ { "type": "MainBehaviour" } ] } ] })";
 
@@ -54,10 +61,11 @@ class MainBehaviourTest : public ::testing::Test {
         assets->Write("scenes/Level2.json", kLevelScene);
         eng::Resources::ClearCache();
         runtime.UseVirtualClock(1.0 / 60.0);
-        PMAnalyticsLocator::Set(&analytics);
+        root = eng::GameObject::Create("Engine")->AddComponent<AnalyticsRoot>();
+        eng::DontDestroyOnLoad(&root->gameObject());
+        PMAnalyticsLocator::SetProvider(eng::Ref<IPMAnalyticsProvider>(root));
     }
     ~MainBehaviourTest() override {
-        PMAnalyticsLocator::Clear(&analytics);
         LevelScreenshots::isDevelopmentBuild = nullptr;
         LevelScreenshots::keyPressed = nullptr;
         LevelScreenshots::doubleSizeHeld = nullptr;
@@ -74,9 +82,9 @@ class MainBehaviourTest : public ::testing::Test {
 
     std::string whiteScreen;
     std::unique_ptr<testsupport::TempAssetRoot> assets;
-    RecordingAnalytics analytics;
     eng::LogCapture log;
     eng::Runtime runtime;
+    AnalyticsRoot* root = nullptr;
 };
 
 TEST_F(MainBehaviourTest, StartsTheLevelWithAWhiteFlashAndReportsIt) {
@@ -84,7 +92,7 @@ TEST_F(MainBehaviourTest, StartsTheLevelWithAWhiteFlashAndReportsIt) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(PMMainServices::mainBehaviour.get(), main);
     EXPECT_EQ(main->currentLevelName, "Level1");
-    EXPECT_EQ(analytics.events, std::vector<std::string>{"started Level1"});
+    EXPECT_EQ(root->analytics.events, std::vector<std::string>{"started Level1"});
 
     eng::GameObject* flash = eng::GameObject::Find("WhiteScreen(Clone)");
     ASSERT_NE(flash, nullptr);
@@ -112,15 +120,17 @@ TEST_F(MainBehaviourTest, LoadsTheOverlayWhenItsSceneExists) {
 
 TEST_F(MainBehaviourTest, PauseResumeAndQuitGoToAnalyticsWhenThereAreAny) {
     MainBehaviour* main = LoadLevel("Level1");
-    analytics.events.clear();
+    root->analytics.events.clear();
     main->OnApplicationPause(true);
     main->OnApplicationPause(false);
     main->OnApplicationQuit();
-    EXPECT_EQ(analytics.events, (std::vector<std::string>{"paused", "resumed", "quit"}));
+    EXPECT_EQ(root->analytics.events, (std::vector<std::string>{"paused", "resumed", "quit"}));
 
-    PMAnalyticsLocator::Clear(&analytics);
-    main->OnApplicationPause(true);  // no analytics: nothing sent, nothing fails
-    EXPECT_EQ(analytics.events.size(), 3u);
+    // The root gone: nothing is sent, nothing fails.
+    eng::Object::DestroyImmediate(&root->gameObject());
+    EXPECT_EQ(PMAnalyticsLocator::Get(), nullptr);
+    main->OnApplicationPause(true);
+    main->OnApplicationQuit();
 }
 
 TEST_F(MainBehaviourTest, LeavingTheLevelEndsItsRunsAndItsRegistration) {
