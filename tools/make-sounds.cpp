@@ -318,6 +318,23 @@ Buffer ButtonTap() {
     return Finish(b);
 }
 
+Buffer Restart() {
+    // Trying again: a soft, rising breath of air, then two gentle notes (G5, C6) that say
+    // "here we go" without sounding like a mistake.
+    Buffer b(Samples(0.9));
+    Noise noise(71);
+    LowPass lp;
+    const double whoosh = 0.3;
+    for (int i = 0; i < Samples(whoosh); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const double swell = std::sin(PI * t / whoosh);
+        b[i] += 0.25 * swell * swell * lp.Step(noise.Next(), Lerp(300.0, 1200.0, t / whoosh));
+    }
+    AddMallet(b, 0.16, Note(79), 0.45, 0.16);
+    AddMallet(b, 0.30, Note(84), 0.55, 0.22);
+    return Finish(b);
+}
+
 Buffer MainTheme() {
     // Four bars at 100 beats a minute over C, A minor, F and G: a pad, a walking bass and a
     // marimba tune on the pentatonic scale. Rendered on a ring, so every tail that passes
@@ -412,6 +429,7 @@ int main(int argc, char** argv) {
         {"mammoth_steps.wav", MammothSteps},
         {"level_complete.wav", LevelComplete},
         {"button_tap.wav", ButtonTap},
+        {"restart.wav", Restart},
         {"main_theme.wav", MainTheme},
     };
     for (const auto& s : sounds) {
