@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ScriptingTestKit.h"
+#include "ScriptingFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TestRecorder.h"
 #include "game/input/PMMainServices.h"
@@ -17,40 +17,7 @@ using scriptingtest::Command;
 using scriptingtest::Recording;
 using scriptingtest::RecordingCommand;
 
-// A running level (its main component) on the virtual clock; every test starts with an
-// empty journal.
-class ScriptingFixture : public ::testing::Test, public enginetest::EngineFixture {
-  protected:
-    ScriptingFixture() {
-        scriptingtest::RegisterScriptingTestTypes();
-        RecordingCommand::journal().clear();
-        scriptingtest::ScheduledRuns().clear();
-        level = eng::GameObject::Create("level");
-        game::PMMainServices::mainBehaviour = level->AddComponent<game::MainBehaviour>();
-    }
-    ~ScriptingFixture() override { game::PMMainServices::mainBehaviour = nullptr; }
-
-    static std::vector<std::string>& Journal() { return RecordingCommand::journal(); }
-    static std::vector<std::string> Runs() {
-        std::vector<std::string> runs;
-        for (const auto& line : Journal()) {
-            if (line.rfind("run:", 0) == 0) runs.push_back(line.substr(4));
-        }
-        return runs;
-    }
-    static std::vector<std::string> Names(const EventManager& manager) {
-        std::vector<std::string> names;
-        if (manager.commandList()) {
-            for (const auto& c : *manager.commandList())
-                names.push_back(static_cast<RecordingCommand*>(c->GetTrigger())->label);
-        }
-        return names;
-    }
-
-    eng::GameObject* level = nullptr;
-};
-
-using EventManagerTest = ScriptingFixture;
+using EventManagerTest = scriptingtest::ScriptingFixture;
 
 TEST_F(EventManagerTest, OnceCommandsRunOnTheirFirstAcceptedRaiseOnly) {
     auto manager = std::make_shared<EventManager>();
