@@ -4,7 +4,7 @@
 // what any scheduler does (nothing scheduled runs during the raise).
 #include <gtest/gtest.h>
 
-#include "ScriptingTestKit.h"
+#include "ScriptingFixture.h"
 #include "game/input/PMMainServices.h"
 
 namespace scriptingtest {
