@@ -11,7 +11,8 @@ bool AppleTVEnterSliceModeEventConditionChecker::ConditionsAreMet(const EventPar
     auto it = parameters ? parameters->find(SIZE_FACTOR_NAME) : EventParameterMap::const_iterator{};
     if (!parameters || it == parameters->end()) {
         eng::Log::Error(
-            "No Size parameter was sent for a AppleTVEnterSliceMode event, which makes it impossible to check for "
+            "No Size parameter was sent for a AppleTVEnterSliceMode event, which makes it impossible to "
+            "check for "
             "a condition in AppleTVEnterSliceModeEventConditionChecker");
         return false;
     }

@@ -14,12 +14,23 @@ using CommandType = ScriptableCommandDef::CommandType;
 using ConditionType = CommandTrigger::EventConditionType;
 
 constexpr const char* kCommandNames[] = {
-    "GameObjectsCommandHolder", "AchievementCommand",       "ActivateGameObjectCommand",
-    "CameraZoomCommand",        "ChangeTimeCommand",        "CinematicModeCommand",
-    "HintModeCommand",          "LevelCompletedCommand",    "SetNextCurrentLevelCommand",
-    "ShowLevelFailedCommand",   "SoundFXCommand",           "StopCommandCommand",
-    "ViewportShakeCommand",     "AnalyticsEventCommand",    "ShowHatSelectMenuCommand",
-    "ShowRatingDialogCommand",  "UnlockAndSetCurrentLevelCommand",
+    "GameObjectsCommandHolder",
+    "AchievementCommand",
+    "ActivateGameObjectCommand",
+    "CameraZoomCommand",
+    "ChangeTimeCommand",
+    "CinematicModeCommand",
+    "HintModeCommand",
+    "LevelCompletedCommand",
+    "SetNextCurrentLevelCommand",
+    "ShowLevelFailedCommand",
+    "SoundFXCommand",
+    "StopCommandCommand",
+    "ViewportShakeCommand",
+    "AnalyticsEventCommand",
+    "ShowHatSelectMenuCommand",
+    "ShowRatingDialogCommand",
+    "UnlockAndSetCurrentLevelCommand",
 };
 constexpr const char* kConditionNames[] = {
     "None",

@@ -154,8 +154,8 @@ void CheckCondition(CommandTrigger& trigger, eng::ReadContext& ctx) {
         const std::string& name = collision->executeIfOtherGOHasComponent;
         const eng::TypeInfo* info = name.empty() ? nullptr : eng::TypeRegistry::Find(std::string_view(name));
         if (!name.empty() && (!info || info->kind != eng::TypeKind::Component)) {
-            ctx.Fail("command object " + AssetName(trigger) + ": conditionChecker " +
-                     AssetName(*collision) + ": executeIfOtherGOHasComponent '" + eng::ClipText(name) +
+            ctx.Fail("command object " + AssetName(trigger) + ": conditionChecker " + AssetName(*collision) +
+                     ": executeIfOtherGOHasComponent '" + eng::ClipText(name) +
                      "' names no registered component type");
         }
     }
@@ -174,7 +174,8 @@ void ReadCommandDef(const nlohmann::json& value, ScriptableCommandDef& def, eng:
         eng::PathScope at(ctx, "trigger");
         const std::string className = eng::TypeNameOf(*def.trigger);
         const auto kind = CommandKinds::CommandTypeOf(className);
-        if (!kind) ctx.Fail("shared asset " + AssetName(*def.trigger) + " is a " + className + ", no command kind");
+        if (!kind)
+            ctx.Fail("shared asset " + AssetName(*def.trigger) + " is a " + className + ", no command kind");
         if (kindWritten && *kind != def.globalCommandType) {
             ctx.Fail("globalCommandType is " + std::string(CommandKinds::NameOf(def.globalCommandType)) +
                      " but shared asset " + AssetName(*def.trigger) + " is a " + className);
@@ -215,11 +216,12 @@ ICEFALL_REFLECT(ScriptableCommandDef, void) {
 namespace eng {
 
 void FieldTraits<std::shared_ptr<game::EventManager>>::Read(const nlohmann::json& value,
-                                                           std::shared_ptr<game::EventManager>& out,
-                                                           ReadContext& ctx) {
+                                                            std::shared_ptr<game::EventManager>& out,
+                                                            ReadContext& ctx) {
     out.reset();
     if (value.is_null()) return;
-    if (!value.is_array()) ctx.Fail(std::string("expected a list of command definitions, got ") + JsonKindName(value));
+    if (!value.is_array())
+        ctx.Fail(std::string("expected a list of command definitions, got ") + JsonKindName(value));
     auto manager = std::make_shared<game::EventManager>();
     for (std::size_t i = 0; i < value.size(); ++i) {
         PathScope at(ctx, i);
@@ -231,8 +233,8 @@ void FieldTraits<std::shared_ptr<game::EventManager>>::Read(const nlohmann::json
 }
 
 void FieldTraits<std::shared_ptr<game::EventManager>>::Copy(std::shared_ptr<game::EventManager>& dst,
-                                                           const std::shared_ptr<game::EventManager>& src,
-                                                           CloneContext&) {
+                                                            const std::shared_ptr<game::EventManager>& src,
+                                                            CloneContext&) {
     dst.reset();
     if (!src) return;
     dst = std::make_shared<game::EventManager>();

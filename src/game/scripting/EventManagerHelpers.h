@@ -10,7 +10,8 @@ namespace game {
 class EventManagerHelpers {
   public:
     // The manager, or a new empty one when it is absent (callers store the result back).
-    static std::shared_ptr<EventManager> EnsureEventManager(const std::shared_ptr<EventManager>& eventManager);
+    static std::shared_ptr<EventManager> EnsureEventManager(
+        const std::shared_ptr<EventManager>& eventManager);
     // Drops the manager's commands (callers then set their field to absent).
     static void Dispose(const std::shared_ptr<EventManager>& eventArg);
     static void ClearEvent(const std::shared_ptr<EventManager>& eventArg);

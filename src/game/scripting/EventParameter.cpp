@@ -21,7 +21,9 @@ eng::GameObject* EventParameter::GetGameObject() const {
     return ref ? ref->get() : nullptr;
 }
 
-const eng::Collision2D* EventParameter::GetCollision2D() const { return std::get_if<eng::Collision2D>(&value); }
+const eng::Collision2D* EventParameter::GetCollision2D() const {
+    return std::get_if<eng::Collision2D>(&value);
+}
 
 eng::Collider2D* EventParameter::GetCollider2D() const {
     const auto* ref = std::get_if<eng::Ref<eng::Collider2D>>(&value);

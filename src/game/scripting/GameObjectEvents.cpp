@@ -26,11 +26,13 @@ void GameObjectEvents::Dispose() {
 }
 
 void GameObjectEvents::DisposeOfAllImportedCommands() {
-    ForEachNonTouchList([](std::shared_ptr<EventManager>& list) { EventManagerHelpers::DisposeOfImportedCommands(list); });
+    ForEachNonTouchList(
+        [](std::shared_ptr<EventManager>& list) { EventManagerHelpers::DisposeOfImportedCommands(list); });
 }
 
 void GameObjectEvents::CleanEventsBeforeSplit() {
-    ForEachNonTouchList([](std::shared_ptr<EventManager>& list) { EventManagerHelpers::CleanEventBeforeSplit(list); });
+    ForEachNonTouchList(
+        [](std::shared_ptr<EventManager>& list) { EventManagerHelpers::CleanEventBeforeSplit(list); });
 }
 
 void GameObjectEvents::OnValidate() {

@@ -15,10 +15,16 @@ void LevelEvents::Dispose() {
     onRestart.reset();
 }
 
-void LevelEvents::DisposeOfAllImportedCommands() { EventManagerHelpers::DisposeOfImportedCommands(onRestart); }
+void LevelEvents::DisposeOfAllImportedCommands() {
+    EventManagerHelpers::DisposeOfImportedCommands(onRestart);
+}
 
-void LevelEvents::OnValidate() { EventManagerHelpers::OnValidate(onRestart); }
+void LevelEvents::OnValidate() {
+    EventManagerHelpers::OnValidate(onRestart);
+}
 
-ICEFALL_REFLECT(LevelEvents, void) { type.Field("onRestart", &LevelEvents::onRestart); }
+ICEFALL_REFLECT(LevelEvents, void) {
+    type.Field("onRestart", &LevelEvents::onRestart);
+}
 
 }  // namespace game

@@ -32,7 +32,9 @@ bool ScriptableCommand::ConditionsAreMet(const EventParameters& parameters) cons
     return def.trigger && def.trigger->ConditionsAreMet(parameters);
 }
 
-bool ScriptableCommand::HasFrequency() const { return !FloatHelper::AreEqual(def.frequency, 0.0); }
+bool ScriptableCommand::HasFrequency() const {
+    return !FloatHelper::AreEqual(def.frequency, 0.0);
+}
 
 void ScriptableCommand::Dispose() {
     if (def.trigger) def.trigger->Stop();
@@ -40,7 +42,8 @@ void ScriptableCommand::Dispose() {
 
 void ScriptableCommand::OnValidate() {
     const char* kind = CommandKinds::NameOf(def.globalCommandType);
-    if (!def.trigger || eng::TypeNameOf(*def.trigger) != kind) def.trigger = CommandKinds::Create(def.globalCommandType);
+    if (!def.trigger || eng::TypeNameOf(*def.trigger) != kind)
+        def.trigger = CommandKinds::Create(def.globalCommandType);
     if (def.trigger) def.trigger->OnValidate();
 }
 

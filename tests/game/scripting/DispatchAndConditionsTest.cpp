@@ -127,7 +127,8 @@ TEST(ConditionCheckerTest, RestartCountWindow) {
         game::OnRestartEventConditionChecker checker;
         checker.count = c.count;
         checker.playUpToCount = c.upTo;
-        EXPECT_EQ(checker.ConditionsAreMet(Params({{"RESTART_COUNT", EventParameter(c.restartCount)}})), c.accepted)
+        EXPECT_EQ(checker.ConditionsAreMet(Params({{"RESTART_COUNT", EventParameter(c.restartCount)}})),
+                  c.accepted)
             << c.count << " <= " << c.restartCount << " < " << c.upTo;
     }
     game::OnRestartEventConditionChecker checker;
@@ -142,15 +143,16 @@ TEST(ConditionCheckerTest, ResizeAndSliceModeFactorLists) {
         bool accepted;
     };
     const Case cases[] = {
-        {{0.5f}, {0.25f}, 0.5f, true},      {{0.5f}, {0.25f}, 0.75f, true}, {{0.5f}, {0.25f}, 0.25f, false},
-        {{0.5f}, {}, 0.5004f, true},        {{0.5f}, {}, 0.502f, false},    {{}, {0.25f}, 0.2505f, false},
+        {{0.5f}, {0.25f}, 0.5f, true}, {{0.5f}, {0.25f}, 0.75f, true}, {{0.5f}, {0.25f}, 0.25f, false},
+        {{0.5f}, {}, 0.5004f, true},   {{0.5f}, {}, 0.502f, false},    {{}, {0.25f}, 0.2505f, false},
         {{}, {}, 123.0f, true},
     };
     for (const auto& c : cases) {
         game::ResizeEventConditionChecker resize;
         resize.executeIfEqual = c.equal;
         resize.executeIfNotEqual = c.notEqual;
-        EXPECT_EQ(resize.ConditionsAreMet(Params({{"factor", EventParameter(c.value)}})), c.accepted) << c.value;
+        EXPECT_EQ(resize.ConditionsAreMet(Params({{"factor", EventParameter(c.value)}})), c.accepted)
+            << c.value;
         game::AppleTVEnterSliceModeEventConditionChecker slice;
         slice.executeIfEqual = c.equal;
         slice.executeIfNotEqual = c.notEqual;
@@ -164,10 +166,11 @@ TEST(ConditionCheckerTest, ResizeAndSliceModeFactorLists) {
     game::AppleTVEnterSliceModeEventConditionChecker slice;
     slice.executeIfEqual = {1.0f};
     EXPECT_FALSE(slice.ConditionsAreMet(Params({{"factor", EventParameter(1.0f)}})));
-    EXPECT_EQ(log.Count(eng::LogSeverity::Error,
-                        "No Size parameter was sent for a AppleTVEnterSliceMode event, which makes it impossible "
-                        "to check for a condition in AppleTVEnterSliceModeEventConditionChecker"),
-              1);
+    EXPECT_EQ(
+        log.Count(eng::LogSeverity::Error,
+                  "No Size parameter was sent for a AppleTVEnterSliceMode event, which makes it impossible "
+                  "to check for a condition in AppleTVEnterSliceModeEventConditionChecker"),
+        1);
     EXPECT_EQ(log.Count(eng::LogSeverity::Error), 1);
 }
 

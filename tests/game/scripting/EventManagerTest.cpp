@@ -132,7 +132,9 @@ TEST_F(EventManagerTest, CommandDestroyingTheEventsOwnObjectLeavesTheRaiseSound)
     eng::GameObject* go = eng::GameObject::Create("lever");
     auto* holder = go->AddComponent<scriptingtest::EventsHolder>();
     auto destroyer = Recording("destroyer");
-    destroyer->onRun = [go](const EventParameters&, const TriggerEvent&) { eng::Object::DestroyImmediate(go); };
+    destroyer->onRun = [go](const EventParameters&, const TriggerEvent&) {
+        eng::Object::DestroyImmediate(go);
+    };
     holder->events.OnTouchEnter().AddCommand(Command(destroyer));
     holder->events.OnTouchEnter().AddCommand(Command(Recording("next")));
     std::weak_ptr<EventManager> event = holder->events.onTouchEnter;

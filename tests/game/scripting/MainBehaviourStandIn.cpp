@@ -23,15 +23,19 @@ class AsyncCommandsManager {};
 MainBehaviour::MainBehaviour() = default;
 MainBehaviour::~MainBehaviour() = default;
 
-void MainBehaviour::CallCommandAsync(Callback callback, CommandTrigger& trigger, float delay,
-                                                   float frequency, EventParameters parameters,
-                                                   TriggerEvent triggerEvent, const std::string& commandName) {
-    scriptingtest::ScheduledRuns().push_back({std::move(callback), &trigger, delay, frequency, std::move(parameters),
-                                              std::move(triggerEvent), commandName});
+void MainBehaviour::CallCommandAsync(Callback callback, CommandTrigger& trigger, float delay, float frequency,
+                                     EventParameters parameters, TriggerEvent triggerEvent,
+                                     const std::string& commandName) {
+    scriptingtest::ScheduledRuns().push_back({std::move(callback), &trigger, delay, frequency,
+                                              std::move(parameters), std::move(triggerEvent), commandName});
 }
 void MainBehaviour::StopCommand(const std::string&, bool) {}
-eng::RoutineHandle MainBehaviour::StartCoroutineDelegate(CoroutineMethod) { return {}; }
-void MainBehaviour::Awake() { PMMainServices::mainBehaviour = this; }
+eng::RoutineHandle MainBehaviour::StartCoroutineDelegate(CoroutineMethod) {
+    return {};
+}
+void MainBehaviour::Awake() {
+    PMMainServices::mainBehaviour = this;
+}
 void MainBehaviour::Start() {}
 void MainBehaviour::Update() {}
 void MainBehaviour::OnApplicationPause(bool) {}

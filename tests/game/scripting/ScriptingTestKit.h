@@ -66,9 +66,8 @@ inline constexpr const char* kRecordingKind = "ShowRatingDialogCommand";
 inline void RegisterScriptingTestTypes() {
     static const bool once = [] {
         eng::TypeRegistry::Register<RecordingCommand, game::CommandTrigger>(
-            kRecordingKind, +[](eng::TypeBuilder<RecordingCommand>& type) {
-                type.Field("label", &RecordingCommand::label);
-            });
+            kRecordingKind,
+            +[](eng::TypeBuilder<RecordingCommand>& type) { type.Field("label", &RecordingCommand::label); });
         eng::TypeRegistry::Register<EventsHolder, eng::Behaviour>(
             "EventsHolder", +[](eng::TypeBuilder<EventsHolder>& type) {
                 type.Field("events", &EventsHolder::events).Field("levelEvents", &EventsHolder::levelEvents);
