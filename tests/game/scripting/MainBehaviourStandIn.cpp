@@ -80,4 +80,15 @@ TEST_F(ScheduledDispatchTest, ADelayedCommandHandsItsRunToTheLevelsScheduler) {
     EXPECT_EQ(Runs(), (std::vector<std::string>{"blink"}));
 }
 
+TEST_F(ScheduledDispatchTest, AOnceCommandWithAFrequencyStartsAnotherRunAtEveryRaise) {
+    auto manager = std::make_shared<game::EventManager>();
+    auto command = scriptingtest::Command(scriptingtest::Recording("glow"), /*once=*/true, "glow");
+    command->def.frequency = 0.5f;
+    manager->AddCommand(command);
+    manager->Trigger(nullptr);
+    manager->Trigger(nullptr);
+    EXPECT_EQ(scriptingtest::ScheduledRuns().size(), 2u);
+    EXPECT_TRUE(manager->HasListeners());
+}
+
 }  // namespace
