@@ -4,13 +4,16 @@
 #include "game/progress/IContentIOFactory.h"
 #include "game/progress/IGameStateManager.h"
 #include "game/services/IPMAnalytics.h"
+#include "game/services/PMAnalyticsLocator.h"
 
 namespace game {
 
 // The service root: the run's content stores, its saved game and its analytics. The start-up
 // component behind it (EngineBhvr) registers itself here, so that the catalogue's navigation,
-// which sits below start-up, finds the game state without knowing that component.
-class IEngine {
+// which sits below start-up, finds the game state without knowing that component. It is
+// also the analytics provider the level scripts (further below) reach through
+// PMAnalyticsLocator.
+class IEngine : public IPMAnalyticsProvider {
   public:
     virtual ~IEngine() = default;
 
@@ -19,7 +22,7 @@ class IEngine {
 
     virtual IContentIOFactory& IoFactory() = 0;
     virtual IGameStateManager& GameStateManager() = 0;
-    virtual IPMAnalytics& Analytics() = 0;
+    IPMAnalytics& Analytics() override = 0;
 
   protected:
     static void SetInstance(eng::Ref<IEngine> live) { instance_ = std::move(live); }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include <memory>
+
 #include "engine/core/SharedAsset.h"
 #include "game/scripting/EventConditionChecker.h"
 #include "game/scripting/EventParameter.h"
@@ -24,7 +25,8 @@ class CommandTrigger : public eng::SharedAsset {
     };
 
     EventConditionType eventConditionType = EventConditionType::None;
-    eng::Ref<EventConditionChecker> conditionChecker;
+    // A shared asset like the command object itself (several commands may use one checker).
+    std::shared_ptr<EventConditionChecker> conditionChecker;
 
     // At once when the command is dispatched, even when its run waits: captures state or
     // loads defaults.
@@ -38,7 +40,8 @@ class CommandTrigger : public eng::SharedAsset {
     virtual void Stop() = 0;
     // The checker's answer; true without one.
     virtual bool ConditionsAreMet(const EventParameters& parameters);
-    // Load-time checking of the checker against `eventConditionType`.
+    // Keeps the checker in step with `eventConditionType`: none for None, else a default
+    // checker of that class when there is none or one of another class.
     virtual void OnValidate();
 };
 

@@ -5,6 +5,17 @@
 
 namespace game {
 
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
 eng::GameObject* EventParameter::GetGameObject() const {
     const auto* ref = std::get_if<eng::Ref<eng::GameObject>>(&value);
     return ref ? ref->get() : nullptr;
@@ -20,28 +31,21 @@ eng::Collider2D* EventParameter::GetCollider2D() const {
 }
 
 float EventParameter::GetFloat() const {
-    if (const float* number = std::get_if<float>(&value)) return *number;
-    throw std::logic_error(std::string("event parameter is a ") + KindName() + ", not a float");
+    if (const float* f = std::get_if<float>(&value)) return *f;
+    throw std::logic_error(std::string("event parameter read as float holds a ") + KindName());
 }
 
 int EventParameter::GetInt() const {
-    if (const int* number = std::get_if<int>(&value)) return *number;
-    throw std::logic_error(std::string("event parameter is a ") + KindName() + ", not an int");
+    if (const int* i = std::get_if<int>(&value)) return *i;
+    throw std::logic_error(std::string("event parameter read as int holds a ") + KindName());
 }
 
 const char* EventParameter::KindName() const {
-    switch (value.index()) {
-        case 0:
-            return "game object";
-        case 1:
-            return "collision";
-        case 2:
-            return "collider";
-        case 3:
-            return "float";
-        default:
-            return "int";
-    }
+    return std::visit(Overloaded{[](const eng::Ref<eng::GameObject>&) { return "game object"; },
+                                 [](const eng::Collision2D&) { return "collision"; },
+                                 [](const eng::Ref<eng::Collider2D>&) { return "collider"; },
+                                 [](float) { return "float"; }, [](int) { return "int"; }},
+                      value);
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@
 
 namespace game {
 
+MainBehaviour::MainBehaviour() = default;
+MainBehaviour::~MainBehaviour() = default;
+
 namespace {
 
 constexpr const char* kWhiteScreenTemplate = "scripting/WhiteScreen";

@@ -24,6 +24,10 @@ class MainBehaviour : public eng::Behaviour {
     using Callback = std::function<void(const EventParameters&, const TriggerEvent&)>;
     using CoroutineMethod = std::function<eng::Routine()>;
 
+    // Out of line: AsyncCommandsManager is complete only where the scheduler is defined.
+    MainBehaviour();
+    ~MainBehaviour() override;
+
     std::string currentLevelName;
 
     // Hands a command's run to the scheduler: `callback` (the command object's Trigger) after

@@ -23,6 +23,7 @@ void EngineBhvr::Awake() {
     analytics = std::make_unique<PMAnalytics>();
     eng::DontDestroyOnLoad(&gameObject());
     IEngine::SetInstance(eng::Ref<IEngine>(this));
+    PMAnalyticsLocator::SetProvider(eng::Ref<IPMAnalyticsProvider>(this));
     eng::Screen::SetSleepTimeout(eng::SleepTimeout::NeverSleep);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Screen.h"
 #include "game/progress/IContentIOFactory.h"
+#include "game/services/PMAnalyticsLocator.h"
 #include "game/shell/EngineBhvr.h"
 #include "support/FailingFileSystem.h"
 
@@ -54,6 +55,8 @@ class EngineBhvrTest : public shelltest::ShellFixture {
         EXPECT_EQ(static_cast<IEngine*>(engine), IEngine::Instance());
         EXPECT_FALSE(IEngine::Instance()->GameStateManager().GameState().CurrentLevel().empty());
         EXPECT_NO_THROW(IEngine::Instance()->Analytics().LogLevelStarted("FunMammothIntro"));
+        // The level scripts, below the service root, reach the same facade.
+        EXPECT_EQ(&engine->Analytics(), game::PMAnalyticsLocator::Get());
         EXPECT_EQ(eng::SleepTimeout::NeverSleep, eng::Screen::sleepTimeout());
     }
 };
