@@ -131,7 +131,7 @@ TEST_F(SceneLoadTest, BadFilesGiveOneErrorNamingFileAndPathAndLoadNothing) {
          "components[0].cuont", "unknown field 'cuont'"},
         {"override of a template field",
          R"({"objects": [{"template": "t/Fine", "components": [{"type": "Holder", "flag": 1}]}]})",
-         "scenes/Bad.json", "objects[0].components[0].flag", "expected a boolean"},
+         "scenes/Bad.json", "objects[0] \"fine\": components[0].flag", "expected a boolean"},
         {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "scenes/Bad.json", "objects[1].id",
          "duplicate object id 'a'"},
         {"unknown object key", R"({"objects": [{"nmae": "a"}]})", "scenes/Bad.json", "objects[0].nmae",
