@@ -50,8 +50,9 @@ TEST_F(InlineAssetTest, DefinedInPlaceOncePerPlaceSharedByClonesAndTemplateInsta
         "t/Inline",
         R"({"name": "inline", "components": [{"type": "Holder", "setting": {"type": "Setting", "value": 4}}]})");
     WriteScene("Inline", R"({
-      "assets": {"s1": {"type": "Setting", "value": 1}},
+      "assets": {"s1": {"type": "Setting", "value": 1}, "chain": {"type": "Link", "next": {"type": "Setting", "value": 7}}},
       "objects": [
+        {"name": "chained", "components": [{"type": "LinkHolder", "link": "chain"}]},
         {"id": "a", "name": "a", "components": [{"type": "Holder",
            "setting": {"type": "Setting", "value": 9},
            "settings": [{"type": "Setting", "value": 2}, "s1", {"type": "Setting", "value": 2}]}]},
@@ -74,6 +75,12 @@ TEST_F(InlineAssetTest, DefinedInPlaceOncePerPlaceSharedByClonesAndTemplateInsta
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->next, a.settings[1]);
     EXPECT_EQ(link->target.get(), eng::GameObject::Find("a"));
+
+    // A named asset may define its own in place too.
+    const auto& chain = eng::GameObject::Find("chained")->GetComponent<LinkHolder>()->link;
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(chain->next, nullptr);
+    EXPECT_EQ(chain->next->value, 7);
 
     // Clones share it, as they share a named asset.
     eng::GameObject* copy = eng::Instantiate(*eng::GameObject::Find("a"));
@@ -131,6 +138,8 @@ TEST_F(InlineAssetTest, BadDefinitionsNameTheirPlaceAndLoadNothing) {
          "scenes/Bad.json", "objects[0] \"h\": components[0].link.next", "no shared asset with id 'ghost'"},
         {"naming a missing object", holderWith("link", R"({"type": "Link", "target": "ghost"})"),
          "scenes/Bad.json", "objects[0] \"h\": components[0].link.target", "no object with id 'ghost'"},
+        {"inside a named asset", R"({"assets": {"l": {"type": "Link", "next": {"type": "Nope"}}}})",
+         "scenes/Bad.json", "assets.l.next.type", "unknown asset type 'Nope'"},
         // Kept with the template, it would point every instance at the first one's child.
         {"a template's naming an object", R"({"objects": [{"template": "t/Refers"}]})",
          "templates/t/Refers.json", "components[0].link.target", "cannot refer to objects"},
