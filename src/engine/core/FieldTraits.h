@@ -231,12 +231,24 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
-// A shared asset by its id in the file's "assets" table; clones share it.
+// A shared asset by its id in the file's "assets" table, or defined in place as
+// {"type": ..., fields}; clones share it.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> {
     static void Read(const nlohmann::json& v, std::shared_ptr<T>& out, ReadContext& ctx) {
         out.reset();
         if (v.is_null()) return;
+        if (v.is_object()) {
+            std::shared_ptr<SharedAsset> asset =
+                ctx.resolver() ? ctx.resolver()->InlineAsset(v, ctx) : ctx.CreateAsset(v);
+            out = std::dynamic_pointer_cast<T>(asset);
+            if (!out) {
+                PathScope at(ctx, "type");
+                ctx.Fail("the shared asset defined here is a " + TypeNameOf(*asset) + ", not a " +
+                         TypeRegistry::NameOf(std::type_index(typeid(T))));
+            }
+            return;
+        }
         const std::string id = ctx.IdOf(v);
         std::shared_ptr<SharedAsset> asset = ctx.resolver() ? ctx.resolver()->FindAsset(id) : nullptr;
         if (!asset) ctx.Fail("no shared asset with id '" + id + "' in \"assets\"");

@@ -23,6 +23,8 @@ class ISubsystem {
     // The scene loads and unloads that are due, after the frame's deferred destroys.
     virtual void FinishSceneLoads() {}
     virtual void EndOfFrame() {}
+    // The runtime is being torn down: every object is still alive, and goes right after.
+    virtual void Shutdown() {}
 };
 
 }  // namespace eng

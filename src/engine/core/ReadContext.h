@@ -61,6 +61,10 @@ class ReadContext {
         virtual void DeferObject(const std::string& id, const ReadContext& at,
                                  std::function<std::string(GameObject&)> apply) = 0;
         virtual std::shared_ptr<SharedAsset> FindAsset(const std::string& id) = 0;
+        // A shared asset defined in place ({"type": ..., fields}) of an id, read at `at`.
+        // Scene loads make one per place in a file per load (the instances of a template
+        // and the clones of an object share it); by default a new one is made each time.
+        virtual std::shared_ptr<SharedAsset> InlineAsset(const nlohmann::json& definition, ReadContext& at);
     };
 
     explicit ReadContext(std::string file, Resolver* resolver = nullptr)
@@ -71,9 +75,16 @@ class ReadContext {
     std::string path() const;
     // Keys come from the file: a key a megabyte long is cut in the path (and so in errors).
     void Push(std::string_view key);
-    void PushIndex(std::size_t index) { segments_.push_back("[" + std::to_string(index) + "]"); }
+    void PushIndex(std::size_t index) { segments_.push_back({"[" + std::to_string(index) + "]", false}); }
     void Pop() { segments_.pop_back(); }
+    // Names the object the last segment leads to, so errors read
+    // `objects[4] "Lever": components[1]...` rather than an index alone.
+    void NameLastSegment(std::string_view name);
     [[noreturn]] void Fail(const std::string& reason) const;
+
+    // Makes the shared asset a {"type": ..., fields} definition describes and reads its
+    // fields here (they may name the file's other assets and objects through the resolver).
+    std::shared_ptr<SharedAsset> CreateAsset(const nlohmann::json& definition);
 
     // The range of the field being read (WORLD_RANGE unless the field states one), and the
     // stated range alone (integers are checked against it only when there is one).
@@ -87,7 +98,11 @@ class ReadContext {
   private:
     std::string file_;
     Resolver* resolver_;
-    std::vector<std::string> segments_;
+    struct Segment {
+        std::string text;
+        bool named = false;  // ends in an object's name: the next segment follows ": "
+    };
+    std::vector<Segment> segments_;
     std::optional<NumberRange> statedRange_;
 };
 

@@ -70,6 +70,12 @@ Runtime::Runtime() {
 Runtime::~Runtime() {
     Quit();
     ++frameDepth_;
+    // Subsystems learn of the teardown while every object is still alive (a subscriber that
+    // throws is logged; the teardown goes on).
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) {
+        ISubsystem* subsystem = subsystems_[i].get();
+        Guarded([&] { subsystem->Shutdown(); });
+    }
     // Teardown: every object gets its OnDisable/OnDestroy, scenes first, the persistent set last.
     for (auto& scene : scenes_) {
         for (GameObject* root : scene->GetRootGameObjects())

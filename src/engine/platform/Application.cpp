@@ -114,4 +114,12 @@ bool Application::HandleEvent(const SDL_Event& event) {
     }
 }
 
+bool Application::isDevelopmentBuild() {
+#if ICEFALL_DEVELOPMENT_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace eng

@@ -44,6 +44,10 @@ class Application {
     // The rate the window loop paces to on a display of `displayRate` frames a second
     // (taken as 60 when it does not say).
     static int FramePacingRate(int displayRate);
+
+    // True in development builds (the dev and asan presets): the designers' helpers, such
+    // as the level's screenshot key, are on. False in release builds.
+    static bool isDevelopmentBuild();
 };
 
 }  // namespace eng

@@ -106,7 +106,54 @@ void RenderSystem::Render() {
             screenshotFile_.reset();
         }
     }
+    // Before the present: a window's back buffer is undefined once presented.
+    auto captures = std::move(captures_);
+    captures_.clear();
+    for (const Capture& c : captures) {
+        try {
+            if (c.scale == 1) {
+                SaveScreenshot(c.file);
+            } else {
+                SaveScaledScreenshot(c.file, c.scale);
+            }
+            Log::Debug("Screenshot at " + std::to_string(c.scale) + "x written to " + c.file.string());
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
+    }
     if (!target_) SDL_RenderPresent(renderer_);
+}
+
+void RenderSystem::CaptureNextFrame(std::filesystem::path file, int scale) {
+    if (scale != 1 && scale != 2)
+        throw std::invalid_argument("A screenshot is taken at 1x or 2x the screen's size, not " +
+                                    std::to_string(scale) + "x");
+    captures_.push_back({std::move(file), scale});
+}
+
+void RenderSystem::SaveScaledScreenshot(const std::filesystem::path& file, int scale) {
+    if (scale < 1 || scale > 2)
+        throw std::invalid_argument("A screenshot is taken at 1x or 2x the screen's size");
+    if (scale == 1) {
+        SaveScreenshot(file);
+        return;
+    }
+    // The larger target tells the screen its size while it draws (canvases lay out from
+    // it); the screen gets its own back whatever happens.
+    const float pixelScale = Screen::pixelScale();
+    struct RestoreScreen {
+        int w, h;
+        float pixelScale;
+        ~RestoreScreen() { Screen::SetSize(std::max(w, 1), std::max(h, 1), pixelScale); }
+    } restore{width_, height_, pixelScale};
+    std::unique_ptr<RenderSystem> large;
+    try {
+        large = CreateHeadless(width_ * scale, height_ * scale);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Cannot write screenshot " + file.string() + ": " + e.what());
+    }
+    large->DrawFrame();
+    large->SaveScreenshot(file);
 }
 
 void RenderSystem::ScreenshotAtFrame(std::filesystem::path file, std::int64_t frame) {

@@ -56,6 +56,14 @@ class RenderSystem : public ISubsystem {
     // logged as an error naming the file.
     void ScreenshotAtFrame(std::filesystem::path file, std::int64_t frame);
     bool screenshotTaken() const { return screenshotTaken_; }
+    // Writes a PNG of the next frame drawn at `scale` (1 or 2) times the target's size: 1
+    // reads the frame back, 2 draws it once more into a software target twice as large
+    // (so the picture has twice the detail, not doubled pixels). std::invalid_argument
+    // for another scale; a failure to write is logged as an error naming the file.
+    void CaptureNextFrame(std::filesystem::path file, int scale);
+    // Draws the current scene now into a software target `scale` times this one's size and
+    // writes it as a PNG; the screen keeps its size. std::runtime_error naming the file.
+    void SaveScaledScreenshot(const std::filesystem::path& file, int scale);
 
   private:
     RenderSystem(SDL_Renderer* renderer, SDL_Surface* ownedTarget);
@@ -86,6 +94,11 @@ class RenderSystem : public ISubsystem {
     std::optional<std::filesystem::path> screenshotFile_;
     std::int64_t screenshotFrame_ = 0;
     bool screenshotTaken_ = false;
+    struct Capture {
+        std::filesystem::path file;
+        int scale = 1;
+    };
+    std::vector<Capture> captures_;
 };
 
 }  // namespace eng

@@ -16,20 +16,50 @@ namespace {
 
 using nlohmann::json;
 using AssetMap = std::map<std::string, std::shared_ptr<SharedAsset>>;
+// The assets defined in place in one file, by JSON path.
+using InlineAssets = std::map<std::string, std::shared_ptr<SharedAsset>>;
 
 // The ids of one file: objects by id, references waiting for them, and the shared assets.
 class Scope final : public ReadContext::Resolver {
   public:
-    explicit Scope(const std::string& file) : ctx(file, this) {}
+    explicit Scope(const std::string& file) : ctx(file, this), inlineAssets(ownInlineAssets_) {}
+    // A template's scope: its inline assets are the template's.
+    explicit Scope(const Template& t)
+        : ctx(t.file(), this), assets(&t.assets()), inlineAssets(t.inlineAssets()), templateAssets_(true) {}
 
     void DeferObject(const std::string& id, const ReadContext& at,
                      std::function<std::string(GameObject&)> apply) override {
+        // A template's assets outlive the instance being built: an object of it would be
+        // the first instance's object for every later one.
+        if (inTemplateAsset_ > 0)
+            at.Fail("shared assets of a template cannot refer to objects (object id '" + ClipText(id) + "')");
         fixups_.push_back({id, at.path(), std::move(apply)});
     }
     std::shared_ptr<SharedAsset> FindAsset(const std::string& id) override {
         if (!assets) return nullptr;
         auto it = assets->find(id);
         return it == assets->end() ? nullptr : it->second;
+    }
+    // Once per place: a scene file's are made once per load (clones of the object share
+    // them); a template's are kept with the template, shared by all its instances.
+    std::shared_ptr<SharedAsset> InlineAsset(const json& definition, ReadContext& at) override {
+        const std::string key = at.path();
+        if (auto it = inlineAssets.find(key); it != inlineAssets.end()) return it->second;
+        std::shared_ptr<SharedAsset> asset;
+        if (templateAssets_) {
+            ++inTemplateAsset_;
+            try {
+                asset = at.CreateAsset(definition);
+            } catch (...) {
+                --inTemplateAsset_;
+                throw;
+            }
+            --inTemplateAsset_;
+        } else {
+            asset = at.CreateAsset(definition);
+        }
+        inlineAssets.emplace(key, asset);
+        return asset;
     }
     void RegisterId(const json& idValue, GameObject& go) {
         PathScope at(ctx, "id");
@@ -60,6 +90,14 @@ class Scope final : public ReadContext::Resolver {
     };
     std::map<std::string, GameObject*> ids_;
     std::vector<Fixup> fixups_;
+    InlineAssets ownInlineAssets_;
+
+  public:
+    InlineAssets& inlineAssets;
+
+  private:
+    bool templateAssets_ = false;
+    int inTemplateAsset_ = 0;
 };
 
 // Lets the fields of shared assets find the other assets of their table while object
@@ -120,8 +158,11 @@ class SceneBuilder::Builder {
         ReadContext& ctx = scope.ctx;
         if (!j.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonKindName(j));
         GameObject* go = nullptr;
+        NameInPath(j, ctx);
         if (auto t = j.find("template"); t != j.end()) {
             go = InstantiateTemplate(*t, ctx, parent);
+            // An instance that does not rename itself goes by its template's name.
+            ctx.NameLastSegment(go->name);
             ApplyObject(j, *go, scope, true, templateRoot);
         } else {
             go = NewObject(parent);
@@ -153,8 +194,7 @@ class SceneBuilder::Builder {
 
     GameObject* BuildTemplateRoot(const Template& t, GameObject* parent) {
         stack_.push_back(t.path());
-        Scope inner(t.file());
-        inner.assets = &t.assets();
+        Scope inner(t);
         GameObject* root = BuildObject(t.root(), inner, parent, true);
         inner.Resolve();
         stack_.pop_back();
@@ -162,6 +202,13 @@ class SceneBuilder::Builder {
     }
 
   private:
+    // Errors inside an object name it after its index (`objects[4] "Lever": ...`); an object
+    // without a name of its own is named by its index alone.
+    static void NameInPath(const json& j, ReadContext& ctx) {
+        if (auto name = j.find("name"); name != j.end() && name->is_string())
+            ctx.NameLastSegment(name->get_ref<const std::string&>());
+    }
+
     GameObject* NewObject(GameObject* parent) {
         auto owned = std::make_unique<GameObject>("GameObject");
         GameObject* go = owned.get();
@@ -277,6 +324,7 @@ class SceneBuilder::Builder {
             }
             if (existing) {
                 matched.insert(existing);
+                NameInPath(entry, ctx);
                 ApplyObject(entry, *existing, scope, true, false);
                 if (auto id = entry.find("id"); id != entry.end()) scope.RegisterId(*id, *existing);
             } else {

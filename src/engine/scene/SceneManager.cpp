@@ -25,7 +25,25 @@ SceneManager& SceneManager::Of(Runtime& runtime) {
     return runtime.AddSubsystem(std::make_unique<SceneManager>(runtime));
 }
 
+void SceneManager::NotifyUnloading(Scene& scene) {
+    // A copy: subscribers may unsubscribe (or subscribe) while they are told.
+    const auto subscribers = sceneUnloading_;
+    RuntimeAccess::CallbackScope asCallbacks(runtime_);
+    for (const auto& subscriber : subscribers)
+        Guarded([&] { subscriber.second(scene); });
+}
+
+void SceneManager::Shutdown() {
+    std::vector<Scene*> scenes;
+    for (auto& sc : runtime_.scenes())
+        scenes.push_back(sc.get());
+    for (Scene* sc : scenes)
+        NotifyUnloading(*sc);
+    NotifyUnloading(runtime_.persistentScene());
+}
+
 void SceneManager::Unload(Runtime& rt, Scene& scene) {
+    Of(rt).NotifyUnloading(scene);
     // OnDestroy callbacks may create objects in this scene: they go too.
     for (int pass = 0; pass < 16 && scene.objectCount() > 0; ++pass) {
         for (GameObject* root : scene.GetRootGameObjects())
@@ -215,6 +233,20 @@ int SceneManager::SubscribeSceneLoadFailed(
 
 void SceneManager::UnsubscribeSceneLoadFailed(int subscription) {
     auto& subs = Of(Runtime::Current()).sceneLoadFailed_;
+    subs.erase(
+        std::remove_if(subs.begin(), subs.end(), [&](const auto& s) { return s.first == subscription; }),
+        subs.end());
+}
+
+int SceneManager::SubscribeSceneUnloading(std::function<void(Scene&)> callback) {
+    SceneManager& manager = Of(Runtime::Current());
+    const int id = manager.nextSubscription_++;
+    manager.sceneUnloading_.emplace_back(id, std::move(callback));
+    return id;
+}
+
+void SceneManager::UnsubscribeSceneUnloading(int subscription) {
+    auto& subs = Of(Runtime::Current()).sceneUnloading_;
     subs.erase(
         std::remove_if(subs.begin(), subs.end(), [&](const auto& s) { return s.first == subscription; }),
         subs.end());

@@ -83,22 +83,32 @@ class SceneManager final : public ISubsystem {
     static int SubscribeSceneLoadFailed(
         std::function<void(const std::string&, LoadSceneMode, const std::string&)> callback);
     static void UnsubscribeSceneLoadFailed(int subscription);
+    // Told before a scene's objects go, while they are all still alive: for each scene a
+    // single load replaces, for a scene UnloadScene removes, and at the runtime's teardown
+    // for each loaded scene and then the persistent set. Loads asked for by a subscriber
+    // wait for the frame's end; an exception is logged and the unload goes on.
+    static int SubscribeSceneUnloading(std::function<void(Scene&)> callback);
+    static void UnsubscribeSceneUnloading(int subscription);
 
     // Use Of: one per runtime.
     explicit SceneManager(Runtime& runtime) : runtime_(runtime) {}
     // The frame's end performs the loads and unloads that are due.
     void FinishSceneLoads() override;
+    // The runtime's teardown: the unloading notification for everything still loaded.
+    void Shutdown() override;
 
   private:
     static Scene& Perform(Runtime& rt, const std::string& name, LoadSceneMode mode);
     static void Unload(Runtime& rt, Scene& scene);
     static void Complete(AsyncOperation& op);
+    void NotifyUnloading(Scene& scene);
 
     Runtime& runtime_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> sceneLoaded_;
     std::vector<std::pair<int, std::function<void(const std::string&, LoadSceneMode, const std::string&)>>>
         sceneLoadFailed_;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> sceneUnloading_;
     int nextSubscription_ = 1;
 };
 

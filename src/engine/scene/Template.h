@@ -39,12 +39,17 @@ class Template {
     // A bad file is a SceneLoadError naming it, every time it is asked (nothing is kept).
     const GameObject& Prototype() const;
 
+    // The shared assets defined in place in this file's objects, by JSON path, made the
+    // first time an instance is built: like the named ones, every instance shares them.
+    std::map<std::string, std::shared_ptr<SharedAsset>>& inlineAssets() const { return inlineAssets_; }
+
   private:
     std::string path_;
     std::string file_;
     nlohmann::json root_;
     mutable bool assetsBuilt_ = false;
     mutable std::map<std::string, std::shared_ptr<SharedAsset>> assets_;
+    mutable std::map<std::string, std::shared_ptr<SharedAsset>> inlineAssets_;
     // Parents before children.
     mutable std::vector<std::unique_ptr<GameObject>> prototype_;
     mutable const GameObject* prototypeRoot_ = nullptr;

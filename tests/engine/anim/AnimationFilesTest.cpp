@@ -150,7 +150,7 @@ TEST_F(AnimationFilesTest, AMissingFileNamesItAndABadControllerInSceneDataNamesT
         ADD_FAILURE() << "accepted";
     } catch (const eng::SceneLoadError& e) {
         EXPECT_EQ(e.file(), "scenes/Rig.json");
-        EXPECT_EQ(e.jsonPath(), "objects[0].components[0].controller") << e.what();
+        EXPECT_EQ(e.jsonPath(), "objects[0] \"Rig\": components[0].controller") << e.what();
         EXPECT_NE(std::string(e.what()).find("animations/t/Nothing.json"), std::string::npos) << e.what();
     }
 }

@@ -99,6 +99,11 @@ TEST_F(SceneLoadTest, BadFilesGiveOneErrorNamingFileAndPathAndLoadNothing) {
     WriteScene("Good", R"({"objects": [{"name": "keeper", "components": [{"type": "Recorder"}]}]})");
     WriteTemplate("t/Broken", R"({"name": "broken", "components": [{"type": "Holder", "cuont": 1}]})");
     WriteTemplate("t/Fine", R"({"name": "fine", "components": [{"type": "Holder"}]})");
+    WriteTemplate("t/Cart",
+                  R"({"name": "cart", "children": [{"name": "Wheel", "components": [{"type": "Holder"}]}]})");
+    WriteTemplate(
+        "t/BrokenCart",
+        R"({"name": "cart", "children": [{"name": "Wheel", "components": [{"type": "Holder", "cuont": 1}]}]})");
     eng::SceneManager::LoadScene("Good");
     runtime.RunFrame();
 
@@ -131,7 +136,28 @@ TEST_F(SceneLoadTest, BadFilesGiveOneErrorNamingFileAndPathAndLoadNothing) {
          "components[0].cuont", "unknown field 'cuont'"},
         {"override of a template field",
          R"({"objects": [{"template": "t/Fine", "components": [{"type": "Holder", "flag": 1}]}]})",
-         "scenes/Bad.json", "objects[0].components[0].flag", "expected a boolean"},
+         "scenes/Bad.json", "objects[0] \"fine\": components[0].flag", "expected a boolean"},
+        // Errors name the object after its index: its own name, else its template's.
+        {"inside a named object's named child",
+         R"({"objects": [{"name": "Lever", "children": [{"name": "Knob", "components": [{"type": "Holder", "count": "x"}]}]}]})",
+         "scenes/Bad.json", "objects[0] \"Lever\": children[0] \"Knob\": components[0].count",
+         "expected an integer"},
+        {"a renamed template instance",
+         R"({"objects": [{"name": "Mine", "template": "t/Fine", "components": [{"type": "Holder", "flag": 1}]}]})",
+         "scenes/Bad.json", "objects[0] \"Mine\": components[0].flag", "expected a boolean"},
+        {"an override of a template's child",
+         R"({"objects": [{"template": "t/Cart", "children": [{"name": "Wheel", "components": [{"type": "Holder", "flag": 1}]}]}]})",
+         "scenes/Bad.json", "objects[0] \"cart\": children[0] \"Wheel\": components[0].flag",
+         "expected a boolean"},
+        {"a template's own child", R"({"objects": [{"template": "t/BrokenCart"}]})",
+         "templates/t/BrokenCart.json", "children[0] \"Wheel\": components[0].cuont",
+         "unknown field 'cuont'"},
+        {"a reference resolved after the objects exist",
+         R"({"objects": [{"name": "a"}, {"name": "Lever", "components": [{"type": "Holder", "other": "ghost"}]}]})",
+         "scenes/Bad.json", "objects[1] \"Lever\": components[0].other", "no object with id 'ghost'"},
+        {"a missing shared asset",
+         R"({"objects": [{"name": "Lever", "components": [{"type": "Holder", "setting": "slide"}]}]})",
+         "scenes/Bad.json", "objects[0] \"Lever\": components[0].setting", "no shared asset with id 'slide'"},
         {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "scenes/Bad.json", "objects[1].id",
          "duplicate object id 'a'"},
         {"unknown object key", R"({"objects": [{"nmae": "a"}]})", "scenes/Bad.json", "objects[0].nmae",

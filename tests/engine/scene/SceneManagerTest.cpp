@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 #include "engine/core/Reflect.h"
 #include "engine/scene/SceneFixture.h"
 #include "engine/scene/SceneManager.h"
@@ -159,6 +163,102 @@ TEST_F(SceneManagerTest, NewObjectsGoToTheActiveScene) {
     eng::SceneManager::LoadScene("Overlay", eng::LoadSceneMode::Additive);
     eng::SceneManager::SetActiveScene(*eng::SceneManager::GetSceneByName("Overlay"));
     EXPECT_EQ(eng::GameObject::Create("fresh")->scene()->name(), "Overlay");
+}
+
+// What an unloading subscriber saw: the scene, and whether its objects were still whole.
+struct Unloading {
+    std::string scene;
+    bool objectsAlive = false;
+    int destroysBefore = 0;
+};
+
+// Records every unloading notification, checking the named object is still there.
+int RecordUnloading(std::vector<Unloading>& seen) {
+    return eng::SceneManager::SubscribeSceneUnloading([&seen](eng::Scene& scene) {
+        const std::string probe = scene.name() == "DontDestroyOnLoad" ? "keeper"
+                                  : scene.name() == "Level"           ? "level"
+                                                                      : "menu";
+        eng::GameObject* go = eng::GameObject::Find(probe);
+        seen.push_back({scene.name(), go && go->IsAlive() && go->GetComponent<Recorder>() != nullptr,
+                        Count("OnDestroy:" + probe)});
+    });
+}
+
+TEST_F(SceneManagerTest, UnloadingIsToldBeforeTheScenesObjectsGo) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Runtime&)> unload;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"a single load replacing it", [](eng::Runtime&) { eng::SceneManager::LoadScene("Level"); }, "Menu"},
+        {"a single load asked for in a frame",
+         [](eng::Runtime& rt) {
+             auto* loader = eng::GameObject::Find("menu")->AddComponent<Loader>();
+             loader->scene = "Overlay";
+             rt.RunFrame();
+         },
+         "Menu"},
+        {"UnloadScene", [](eng::Runtime&) { eng::SceneManager::UnloadScene("Menu"); }, "Menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::SceneManager::LoadScene("Menu");
+        eng::SceneManager::LoadScene("Overlay", eng::LoadSceneMode::Additive);
+        Journal().clear();
+        std::vector<Unloading> seen;
+        const int sub = RecordUnloading(seen);
+        c.unload(runtime);
+        eng::SceneManager::UnsubscribeSceneUnloading(sub);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].scene, c.scene);
+        EXPECT_TRUE(seen[0].objectsAlive);
+        EXPECT_EQ(seen[0].destroysBefore, 0);
+        EXPECT_EQ(Count("OnDestroy:menu"), 1);
+        EXPECT_EQ(eng::GameObject::Find("menu"), nullptr);
+        // Told once per scene going, and not for one that stays.
+        for (const Unloading& u : seen)
+            EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                    [&](const Unloading& v) { return v.scene == u.scene; }),
+                      1);
+        if (std::string(c.what) == "UnloadScene") {
+            EXPECT_EQ(seen.size(), 1u);
+        }
+    }
+
+    // Unsubscribed, nothing more is told.
+    std::vector<Unloading> seen;
+    eng::SceneManager::UnsubscribeSceneUnloading(RecordUnloading(seen));
+    eng::SceneManager::LoadScene("Menu");
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(SceneManagerTest, UnloadingIsToldAtTeardownForEveryLoadedSceneAndThePersistentSet) {
+    std::vector<Unloading> seen;
+    {
+        eng::Runtime inner;
+        inner.UseVirtualClock();
+        eng::SceneManager::LoadScene("Level");
+        eng::SceneManager::LoadScene("Menu", eng::LoadSceneMode::Additive);
+        eng::GameObject* keeper = eng::GameObject::Create("keeper");
+        keeper->AddComponent<Recorder>();
+        eng::SceneManager::DontDestroyOnLoad(keeper);
+        inner.RunFrame();
+        Journal().clear();
+        RecordUnloading(seen);
+        // A subscriber that throws is logged; the others are still told.
+        eng::SceneManager::SubscribeSceneUnloading([](eng::Scene&) { throw std::runtime_error("boom"); });
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].scene, "Level");
+    EXPECT_EQ(seen[1].scene, "Menu");
+    EXPECT_EQ(seen[2].scene, "DontDestroyOnLoad");
+    for (const Unloading& u : seen) {
+        EXPECT_TRUE(u.objectsAlive) << u.scene;
+        EXPECT_EQ(u.destroysBefore, 0) << u.scene;
+    }
+    EXPECT_EQ(Count("OnDestroy:level"), 1);
+    EXPECT_EQ(Count("OnDestroy:keeper"), 1);
 }
 
 }  // namespace

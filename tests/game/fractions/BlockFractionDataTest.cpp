@@ -134,7 +134,7 @@ TEST_F(BlockFractionDataTest, ASliceCountTheBlockRefusesIsALoadErrorNamingFileAn
         ADD_FAILURE() << "loaded";
     } catch (const eng::SceneLoadError& e) {
         EXPECT_EQ(e.file(), "scenes/BadSlices.json");
-        EXPECT_EQ(e.jsonPath(), "objects[0].components[0].nbSlices");
+        EXPECT_EQ(e.jsonPath(), "objects[0] \"Broken\": components[0].nbSlices");
         EXPECT_NE(e.reason().find("FractionBehaviours.nbSlices must be 0 or more, not -1"), std::string::npos)
             << e.reason();
     }
