@@ -103,9 +103,10 @@ TEST_F(EventFilesTest, BadEventListsFailNamingFileObjectAndField) {
         const char* path;
         const char* reason;
     };
-    const std::string at = "objects[1].components[0].events.";
+    const std::string at = "objects[1] \"Lever\": components[0].events.";
     const Case cases[] = {
-        {"unknown event list", kAssets, R"({"onTouch": []})", "objects[1].components[0].events", "onTouch"},
+        {"unknown event list", kAssets, R"({"onTouch": []})", "objects[1] \"Lever\": components[0].events",
+         "onTouch"},
         {"missing trigger", kAssets, R"({"onTouchEnter": [{"commandName": "x"}]})", "onTouchEnter[0].trigger",
          "missing"},
         {"unknown trigger", kAssets, R"({"onTouchEnter": [{"trigger": "slid"}]})", "onTouchEnter[0].trigger",
