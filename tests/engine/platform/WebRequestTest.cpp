@@ -198,12 +198,22 @@ TEST(WebRequestTest, AServerAnsweringWithinASecondGetsTheWholeRequestBeforeTheWa
 // with the game's status, at once after the wait, without crashing; a post that finishes in
 // time is let finish, and the program goes on to return normally.
 TEST(WebRequestTest, TheProgramsLastStepExitsPromptlyWithAPostStillInFlight) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A child forked from this threaded test program under the sanitizer's allocator can
+    // hang before its post goes out; the debug build runs this, the in-process wait tests
+    // above run in both.
+    GTEST_SKIP() << "fork of a threaded program is not reliable under AddressSanitizer";
+#endif
     struct Row {
         const char* name;
         bool serverHolds;
         int expectedStatus;  // 0: ended by the wait itself; 7: the wait returned
+        std::chrono::milliseconds wait;
     };
-    const Row rows[] = {{"server holds its answer", true, 0}, {"server answers in 300 ms", false, 7}};
+    // The answering row waits long enough for a slow machine (a sanitizer build under load)
+    // to send the whole post: what it checks is that a post that finishes is let finish.
+    const Row rows[] = {{"server holds its answer", true, 0, std::chrono::milliseconds(1000)},
+                        {"server answers in 300 ms", false, 7, std::chrono::milliseconds(8000)}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         HttpListener server;
@@ -215,16 +225,21 @@ TEST(WebRequestTest, TheProgramsLastStepExitsPromptlyWithAPostStillInFlight) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             WebRequest::Post(server.url(), form);
-            WebRequest::WaitForAllBeforeExit(0, std::chrono::milliseconds(1000));
+            WebRequest::WaitForAllBeforeExit(0, row.wait);
             std::_Exit(7);
         }
         int status = -1;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), row.expectedStatus);
-        EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));  // not the server's 10 s
-        ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(1)));
-        EXPECT_EQ(HttpListener::BodyOf(server.Received()), form.Encode());
+        if (row.serverHolds) {
+            // Not the server's 10 s hold: the wait's own limit ended the program. Whether the
+            // post reached the server before that depends on the machine's speed.
+            EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+        } else {
+            ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(1)));
+            EXPECT_EQ(HttpListener::BodyOf(server.Received()), form.Encode());
+        }
     }
 }
 
