@@ -199,6 +199,13 @@ TEST(WebRequestTest, AServerAnsweringWithinASecondGetsTheWholeRequestBeforeTheWa
 // time is let finish, and the program goes on to return normally.
 TEST(WebRequestTest, TheProgramsLastStepExitsPromptlyWithAPostStillInFlight) {
 #if defined(__SANITIZE_ADDRESS__)
+#define ICEFALL_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ICEFALL_TEST_UNDER_ASAN 1
+#endif
+#endif
+#ifdef ICEFALL_TEST_UNDER_ASAN
     // A child forked from this threaded test program under the sanitizer's allocator can
     // hang before its post goes out; the debug build runs this, the in-process wait tests
     // above run in both.

@@ -17,8 +17,13 @@ namespace eng {
 
 inline SDL_Color ToSdlColor(Color c) {
     // Round half up on the clamped (non-negative) value: lround costs a library call per
-    // channel, and the draw list converts a colour for every vertex.
-    const auto ch = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // channel, and the draw list converts a colour for every vertex. A NaN channel (a colour
+    // tween gone wrong, a bad file) draws as 0: the comparisons below are false for it, where
+    // std::clamp would pass it through to an undefined conversion.
+    const auto ch = [](float f) {
+        const float unit = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+        return static_cast<Uint8>(unit * 255.0f + 0.5f);
+    };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
