@@ -1,6 +1,8 @@
 #include "game/scripting/GameObjectEventBehaviour.h"
 
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,7 +41,56 @@ GameObjectEventBehaviour* EventComponentAt(eng::GameObject* piece, std::size_t i
     return index < all.size() ? all[index] : nullptr;
 }
 
+// The listening components of each live runtime and its one scene-unloading subscription.
+// An entry goes with the last of its components, at the latest in its runtime's teardown,
+// so a later runtime at the same address starts afresh.
+struct SceneUnloadingListeners {
+    int subscription = 0;
+    std::unordered_set<GameObjectEventBehaviour*> components;
+};
+
+std::unordered_map<eng::Runtime*, SceneUnloadingListeners>& ListenersByRuntime() {
+    static std::unordered_map<eng::Runtime*, SceneUnloadingListeners> byRuntime;
+    return byRuntime;
+}
+
 }  // namespace
+
+void GameObjectEventBehaviour::ListenForSceneUnloading(GameObjectEventBehaviour& component) {
+    if (component.listeningIn) return;
+    eng::Runtime& runtime = eng::Runtime::Current();
+    SceneUnloadingListeners& listeners = ListenersByRuntime()[&runtime];
+    if (listeners.subscription == 0) {
+        listeners.subscription =
+            eng::SceneManager::SubscribeSceneUnloading([runtime = &runtime](eng::Scene& scene) {
+                auto found = ListenersByRuntime().find(runtime);
+                if (found == ListenersByRuntime().end()) return;
+                // Emptying a list destroys nothing, but a copy keeps the walk safe whatever a
+                // command object's destructor does.
+                const std::vector<GameObjectEventBehaviour*> listening(found->second.components.begin(),
+                                                                       found->second.components.end());
+                for (GameObjectEventBehaviour* c : listening) {
+                    if (c->gameObject().scene() == &scene) c->ForgetDestroyCommands();
+                }
+            });
+    }
+    listeners.components.insert(&component);
+    component.listeningIn = &runtime;
+}
+
+void GameObjectEventBehaviour::StopListeningForSceneUnloading(GameObjectEventBehaviour& component) {
+    eng::Runtime* runtime = component.listeningIn;
+    if (!runtime) return;
+    component.listeningIn = nullptr;
+    auto found = ListenersByRuntime().find(runtime);
+    if (found == ListenersByRuntime().end()) return;
+    found->second.components.erase(&component);
+    if (!found->second.components.empty()) return;
+    const int subscription = found->second.subscription;
+    ListenersByRuntime().erase(found);
+    // The subscription lives in that runtime's scene manager, reached as the current one.
+    if (eng::Runtime::TryCurrent() == runtime) eng::SceneManager::UnsubscribeSceneUnloading(subscription);
+}
 
 void GameObjectEventBehaviour::Awake() {
     polyRenderer =
@@ -50,15 +101,14 @@ void GameObjectEventBehaviour::Awake() {
 
     // Told before the objects of a scene go, whoever unloads it; an object that goes with its
     // scene is not removed by play.
-    sceneUnloadingSubscription = eng::SceneManager::SubscribeSceneUnloading(
-        [self = eng::Ref<GameObjectEventBehaviour>(this)](eng::Scene& scene) {
-            if (GameObjectEventBehaviour* alive = self.get(); alive && alive->gameObject().scene() == &scene)
-                alive->ForgetDestroyCommands();
-        });
+    ListenForSceneUnloading(*this);
 }
 
 void GameObjectEventBehaviour::Start() {
+    const eng::Ref<GameObjectEventBehaviour> self(this);
     events.OnStart().Trigger(nullptr);
+    // A start command may have removed this object at once: it subscribes to nothing more.
+    if (!self) return;
     if (PolygonRendererBehaviour* poly = polyRenderer.get()) {
         resizeSource = polyRenderer;
         resizeSubscription = poly->ResizeEvent.Subscribe(
@@ -94,9 +144,7 @@ void GameObjectEventBehaviour::Unsubscribe() {
         poly->ResizeEvent.Unsubscribe(resizeSubscription);
     resizeSource.reset();
     levelUnloaded.Unsubscribe();
-    if (sceneUnloadingSubscription != 0)
-        eng::SceneManager::UnsubscribeSceneUnloading(sceneUnloadingSubscription);
-    sceneUnloadingSubscription = 0;
+    StopListeningForSceneUnloading(*this);
 }
 
 void GameObjectEventBehaviour::OnApplicationQuit() {

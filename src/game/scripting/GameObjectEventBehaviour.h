@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "game/common/ISplitteableComponent.h"
 #include "game/common/LevelNavSubscription.h"
 #include "game/scripting/EventBehaviour.h"
@@ -57,9 +58,15 @@ class GameObjectEventBehaviour : public EventBehaviour, public ISplitteableCompo
     void ForgetDestroyCommands();
     void Unsubscribe();
 
+    // Every event component of a runtime listens through one subscription to its scene
+    // unloads (a level's teardown then costs the same per object however many there are).
+    static void ListenForSceneUnloading(GameObjectEventBehaviour& component);
+    static void StopListeningForSceneUnloading(GameObjectEventBehaviour& component);
+
     eng::Ref<PolygonRendererBehaviour> resizeSource;
     int resizeSubscription = 0;
-    int sceneUnloadingSubscription = 0;
+    // The runtime whose scene unloads this component hears, while it listens.
+    eng::Runtime* listeningIn = nullptr;
     LevelNavSubscription levelUnloaded;
 };
 

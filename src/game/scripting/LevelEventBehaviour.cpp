@@ -37,11 +37,13 @@ LevelChangedSubscription& TheSubscription() {
 
 void LevelEventBehaviour::Start() {
     restartCount += 1;
+    // Before the raise: a restart command that fails must not leave the count running on
+    // into the next level.
+    EnsureLevelChangedSubscription();
+
     auto parameters = std::make_shared<EventParameterMap>();
     parameters->emplace(RESTART_COUNT, EventParameter(restartCount));
     events.OnRestart().Trigger(std::move(parameters));
-
-    EnsureLevelChangedSubscription();
 
     if (restartCount > 0) PlayRestartSound();
 }
