@@ -85,6 +85,35 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, SDL_Surface* ownedTarget)
     Screen::SetSize(std::max(width_, 1), std::max(height_, 1));
 }
 
+void RenderSystem::ResizeHeadless(int width, int height) {
+    if (!target_)
+        throw std::invalid_argument("Only a headless target can be resized; a window has its own size");
+    if (width < 1 || height < 1 || width > 8192 || height > 8192)
+        throw std::invalid_argument("A headless target is 1 to 8192 pixels each way, not " +
+                                    std::to_string(width) + "x" + std::to_string(height));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target)
+        throw std::runtime_error(std::string("Cannot create the headless target: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        SDL_FreeSurface(target);
+        throw std::runtime_error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+    }
+    // Textures belong to the renderer that made them: they are uploaded again on first use.
+    for (auto& [id, entry] : textures_)
+        SDL_DestroyTexture(entry.texture);
+    textures_.clear();
+    failedUploads_.clear();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(target_);
+    renderer_ = renderer;
+    target_ = target;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    width_ = width;
+    height_ = height;
+    Screen::SetSize(width_, height_, Screen::pixelScale());
+}
+
 RenderSystem::~RenderSystem() {
     for (auto& [id, entry] : textures_)
         SDL_DestroyTexture(entry.texture);

@@ -41,6 +41,13 @@ class RenderSystem : public ISubsystem {
     // Every enabled renderer on an active object the camera sees, sorted and batched.
     static void BuildDrawList(const Camera& camera, int targetWidth, int targetHeight, DrawList& list);
 
+    // A headless target of another size, as a resized window would give: the next frames
+    // are drawn at `width` x `height` and the screen takes that size at once (its size-changed
+    // subscribers are told). std::invalid_argument for a size below 1 or above 8192, or for
+    // a system drawing into a window (the window owns that size); std::runtime_error when SDL
+    // fails, the old target then staying as it was.
+    void ResizeHeadless(int width, int height);
+
     int width() const { return width_; }
     int height() const { return height_; }
     // SDL_RenderGeometry calls made for the last frame (all cameras).
