@@ -80,6 +80,10 @@ class RenderSystem : public ISubsystem {
     void SweepTextures();
     void DrawCamera(const Camera& camera);
     void Clear(const Camera& camera, const struct CameraView& view);
+    // The sky texture stretched once to `width` x `height` (software renderers only), or
+    // null when it cannot be made.
+    SDL_Texture* StretchedSky(const Texture& sky, int width, int height);
+    void DropStretchedSky();
 
     struct Uploaded {
         std::weak_ptr<const Texture> source;
@@ -106,6 +110,19 @@ class RenderSystem : public ISubsystem {
         int scale = 1;
     };
     std::vector<Capture> captures_;
+    // SDL's software renderer stretches a texture with a linear filter on every copy, which
+    // costs more than the rest of a level's frame; a sky is the same picture every frame, so
+    // it is stretched once per texture, version and viewport size and then copied as it is.
+    bool software_ = false;
+    struct Stretched {
+        std::weak_ptr<const Texture> source;
+        std::uint64_t id = 0;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    Stretched sky_;
 };
 
 }  // namespace eng

@@ -73,6 +73,9 @@ void RenderToMainCamera::OnDestroy() {
 }
 
 void RenderToMainCamera::Update() {
+    // The enforcer tells its canvases of a resize; one drawn through a camera without an
+    // enforcer follows the screen itself.
+    if (!aspectRatioEnforcer) ComputeWindowVariables();
     eng::Canvas* c = canvas.get();
     if (c && c->renderMode == eng::RenderMode::ScreenSpaceCamera) c->worldCamera = eng::Camera::main();
     eng::CanvasScaler* scaler = canvasScaler.get();

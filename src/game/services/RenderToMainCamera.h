@@ -17,7 +17,8 @@ class AspectRatioEnforcer;
 // camera's viewport, never the bars), and adapts its scaler to the window's ratio. A canvas
 // laid out for 800 x 600 at 1.8:1 and wider blends towards 600 x 800 as the window narrows
 // to 4:3 and beyond; on screens wider than 1.8:1 it matches more of the height, so buttons
-// do not grow with the width.
+// do not grow with the width. The enforcer on the main camera tells it of each resize; with no
+// enforcer there it follows the screen's size each frame.
 class RenderToMainCamera : public eng::Behaviour {
   public:
     static constexpr eng::Vector2 landscapeResolution{800.0f, 600.0f};

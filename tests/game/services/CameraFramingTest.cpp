@@ -513,6 +513,19 @@ TEST_F(CameraFramingTest, CanvasesAreDrawnThroughTheMainCameraAndScaleWithTheWin
         eng::Object::DestroyImmediate(&rig.camera->gameObject());
         runtime->RunFrame();
     }
+
+    // Through a main camera without an enforcer the canvas follows the screen by itself.
+    eng::Screen::SetSize(1280, 720);
+    MakeCamera(false);
+    eng::GameObject* go = eng::GameObject::Create("Canvas");
+    go->AddComponent<eng::Canvas>();
+    go->AddComponent<eng::CanvasScaler>()->uiScaleMode = eng::ScaleMode::ScaleWithScreenSize;
+    auto* render = go->AddComponent<RenderToMainCamera>();
+    runtime->RunFrame();
+    eng::Screen::SetSize(768, 1024);
+    runtime->RunFrame();
+    EXPECT_FLOAT_EQ(render->windowaspect, 0.75f);
+    EXPECT_EQ(go->GetComponent<eng::CanvasScaler>()->referenceResolution, (eng::Vector2{600, 800}));
 }
 
 }  // namespace
