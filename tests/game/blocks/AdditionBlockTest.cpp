@@ -407,7 +407,7 @@ TEST_F(AdditionFixture, TheTextureBreathesBetweenItsScaleAndASliverMore) {
     Block quiet = MakeIn("Addition", 1, 2, {10, 0});
     Rule(quiet)->additionBlocksOnly = true;
     runtime.RunFrame();
-    auto scale = [this](const Block& b) {
+    auto scale = [](const Block& b) {
         return Child(b, "Graphics")->GetComponent<eng::MeshRenderer>()->material().mainTextureScale.x;
     };
     float lo = scale(a), hi = lo;
