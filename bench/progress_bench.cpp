@@ -11,10 +11,15 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteCollection.h"
+#include "engine/scene/Resources.h"
 #include "game/progress/GameState.h"
 #include "game/progress/GameStateIO.h"
 #include "game/progress/GameStateManager.h"
+#include "game/progress/HatsManager.h"
 #include "game/progress/LegacyFiles.h"
+#include "game/progress/SpriteCollection.h"
 #include "game/progress/UserPrefsIOFactory.h"
 
 namespace {
@@ -143,5 +148,23 @@ void BM_GameStateParse(benchmark::State& state) {
         benchmark::DoNotOptimize(game::GameStateIO::Parse(text));
 }
 BENCHMARK(BM_GameStateParse)->Unit(benchmark::kMicrosecond);
+
+// The hats catalogue as the services object reads it at start: the sheet's 16 drawings found
+// and parsed (rasterised later, when drawn), then the XML read and every hat checked.
+void BM_HatsCatalogueRead(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const std::string xml = eng::Resources::LoadText("Xml/hats");
+    std::size_t hats = 0;
+    for (auto _ : state) {
+        eng::SpriteCollection::ClearCache();
+        eng::Sprite::ClearCache();
+        const game::SpriteCollection sheet("sprites/hats", 150.0f, {0.5f, 0.0f});
+        hats = game::HatsManager::ParseHats(xml, "Xml/hats.xml", [&sheet](std::string_view name) {
+                   return sheet.HasSprite(name);
+               }).size();
+    }
+    state.counters["hats"] = static_cast<double>(hats);
+}
+BENCHMARK(BM_HatsCatalogueRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -29,16 +29,18 @@ void BlockBehaviour::Start() {
 }
 
 void BlockBehaviour::Update() {
-    const std::vector<eng::Ref<eng::AnchoredJoint2D>>& list = Joints();
     // Without joints there is nothing to watch until one is added to the object.
-    if (list.empty()) {
-        SuspendUpdate(true);
-        return;
-    }
+    if (!DropJointsOfDestroyedBodies()) SuspendUpdate(true);
+}
+
+bool BlockBehaviour::DropJointsOfDestroyedBodies() {
+    const std::vector<eng::Ref<eng::AnchoredJoint2D>>& list = Joints();
+    if (list.empty()) return false;
     for (const eng::Ref<eng::AnchoredJoint2D>& ref : list) {
         eng::AnchoredJoint2D* joint = ref.get();
         if (joint && joint->connectedBodyDestroyed()) eng::Object::Destroy(joint);
     }
+    return true;
 }
 
 const std::vector<eng::Ref<eng::AnchoredJoint2D>>& BlockBehaviour::Joints() {

@@ -41,6 +41,11 @@ class BlockBehaviour : public eng::Behaviour {
     // or its polygon is not built yet: logged).
     VertShape* GetVertShape() const;
 
+  protected:
+    // Destroys the anchored joints whose connected body is gone; false when the block has no
+    // joint at all (nothing to watch until a component is added).
+    bool DropJointsOfDestroyedBodies();
+
   private:
     void PruneJointsOutsideShape();
     void SubscribeToResize();

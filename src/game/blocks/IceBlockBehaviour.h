@@ -12,6 +12,10 @@ class IceBlockBehaviour : public BlockBehaviour {
     // This block's fraction becomes its own minus the lava block's, snapped to its
     // acceptable values. Addition blocks override it (they do not snap).
     virtual void CollideWithLavaBlock(eng::GameObject& lavablock);
+
+    // Run-time: an addition block is absorbing this block. It is inert until it is destroyed
+    // and takes part in no other addition or subtraction, so its fraction is counted once.
+    bool isGettingAdded = false;
 };
 
 }  // namespace game

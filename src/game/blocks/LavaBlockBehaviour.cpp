@@ -23,7 +23,8 @@ bool LavaBlockBehaviour::RunIceLavaRule(const eng::Collision2D& collision) {
     // Inactive means removed earlier in this step (or switched off by the level).
     if (!ice || !lava.activeInHierarchy() || !ice->activeInHierarchy()) return false;
     auto* iceBlock = ice->GetComponent<IceBlockBehaviour>();
-    if (!iceBlock) return false;
+    // Ice being absorbed by an addition block is already counted there.
+    if (!iceBlock || iceBlock->isGettingAdded) return false;
     auto* lavaFraction = lava.GetComponent<FractionBehaviours>();
     auto* iceFraction = ice->GetComponent<FractionBehaviours>();
     if (!lavaFraction || !iceFraction) return false;

@@ -242,6 +242,18 @@ void FractionRender::SetVisible(bool visible) {
         // Not every child is a sprite (effects, markers): those are left alone.
         if (auto* sr = child->gameObject().GetComponent<eng::SpriteRenderer>()) sr->color = c;
     }
+    // Digit slots may sit in a group of their own (the numerator that flies over in an
+    // addition); they are the display all the same.
+    auto paint = [&c](const eng::Ref<eng::SpriteRenderer>& slot) {
+        if (eng::SpriteRenderer* sr = slot.get()) sr->color = c;
+    };
+    for (const auto& slot : numeratorImages)
+        paint(slot);
+    for (const auto& slot : denominatorImages)
+        paint(slot);
+    paint(fractionUnitImage);
+    paint(questionMarkImage);
+    paint(fractionBarImage);
 }
 
 void FractionRender::UseFixedFractionText(float scale) {

@@ -54,7 +54,8 @@ class FractionRender : public eng::Behaviour, public IPrepareSliceableComponent 
 
     void Init();
     void UpdateFraction();
-    // Opaque white or fully transparent on the sprite of every direct child that has one.
+    // Opaque white or fully transparent on the sprite of every direct child that has one and on
+    // every digit, bar, unit and question-mark slot wherever it sits.
     void SetVisible(bool visible);
     void UseFixedFractionText(float scale);
     void StopUsingFixedFractionTextScale();

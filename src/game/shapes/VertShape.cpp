@@ -113,8 +113,11 @@ std::vector<Vector2> VertShape::ResizeVerticesHelper(double effectiveResizeRatio
 }
 
 Vector2 VertShape::ResizeVerticeFromShapeResizeCenter(Vector2 vert, double sizeRatio) const {
-    // The square root also for the one-axis types: callers pass area ratios of uniform resizes.
-    const double ratio = VerticeHelper::GetEffectiveResizeRatio(1.0, 1.0, sizeRatio);
+    // An area ratio: a uniform scale takes its square root, a one-axis scale is the ratio
+    // itself (doubling the width doubles the area), so guide points stay on the shape.
+    const double ratio = resizeType == eResizeType::RESIZE_TYPE_NORMAL
+                             ? VerticeHelper::GetEffectiveResizeRatio(1.0, 1.0, sizeRatio)
+                             : sizeRatio;
     return ResizeVerticesHelper(ratio, std::vector<Vector2>{vert})[0];
 }
 

@@ -176,15 +176,24 @@ TEST_F(FractionBlockFixture, TheDisplayFitsInsideTheShape) {
     }
 }
 
-TEST_F(FractionBlockFixture, VisibleSkipsChildrenWithoutASprite) {
-    Block b = Make(1, 2);
-    eng::GameObject* marker = eng::GameObject::Create("Marker");
-    marker->transform().SetParent(&b.render->transform());
-    runtime.RunFrames(2);
-    b.render->SetVisible(false);
-    EXPECT_FLOAT_EQ(b.Image("Numerator0")->color.a, 0.0f);
-    b.render->SetVisible(true);
-    EXPECT_FLOAT_EQ(b.Image("Numerator0")->color.a, 1.0f);
+// Every slot follows, also the numerator digits grouped under ui_fraction_numerator (the
+// part that flies over in an addition).
+TEST_F(FractionBlockFixture, VisibleReachesEverySlotAndSkipsChildrenWithoutASprite) {
+    for (const char* kind : {"Ice", "Addition"}) {
+        SCOPED_TRACE(kind);
+        Block b = Make(1, 2, kind);
+        eng::GameObject* marker = eng::GameObject::Create("Marker");
+        marker->transform().SetParent(&b.render->transform());
+        runtime.RunFrames(2);
+        ASSERT_NE(game::TransformExtensions::FindDeepChild(&b.render->transform(), "ui_fraction_numerator"),
+                  nullptr);
+        for (const bool visible : {false, true}) {
+            b.render->SetVisible(visible);
+            for (const char* slot :
+                 {"Numerator0", "Numerator1", "Bar", "Denominator0", "Denominator1", "Unit", "QuestionMark"})
+                EXPECT_FLOAT_EQ(b.Image(slot)->color.a, visible ? 1.0f : 0.0f) << slot;
+        }
+    }
 }
 
 TEST_F(FractionBlockFixture, CuttingSharesTheFractionByAreaAndCountsSlices) {
@@ -230,14 +239,10 @@ TEST_F(FractionBlockFixture, CuttingSharesTheFractionByAreaAndCountsSlices) {
     for (eng::Transform* child : leftGraphics->transform().children())
         segments += child->gameObject().name == "CONTOUR_LINE_SEGMENT" ? 1 : 0;
     EXPECT_EQ(static_cast<std::size_t>(segments), leftGraphics->Shape()->Vertices().size());
-    EXPECT_FLOAT_EQ(left->GetComponentInChildren<FractionRender>(true)
-                        ->transform()
-                        .GetChild(0)
-                        ->gameObject()
-                        .GetComponent<eng::SpriteRenderer>()
-                        ->color.a,
-                    0.0f)
-        << "hidden after the number of slices the definition asks";
+    const Block leftBlock{left, lf, leftGraphics, left->GetComponentInChildren<FractionRender>(true)};
+    for (const char* slot : {"Numerator0", "Bar", "Denominator0"})
+        EXPECT_FLOAT_EQ(leftBlock.Image(slot)->color.a, 0.0f)
+            << slot << " hidden after the number of slices the definition asks";
 
     // A cut leaving a piece below 1/8 is refused before anything changes.
     eng::GameObject* l2 = eng::Instantiate(*right);

@@ -8,6 +8,7 @@
 
 #include "ShapeTestHelpers.h"
 #include "engine/core/Log.h"
+#include "game/shapes/VerticeHelper.h"
 
 namespace {
 
@@ -177,10 +178,60 @@ TEST(VertShapeTest, PointsFollowTheLastResize) {
     // An area ratio of 0.25 is a linear ratio of 0.5 about (0, -2).
     EXPECT_TRUE(Near(shape.ResizeVerticeFromShapeResizeCenter({2, 2}, 0.25), {1, 0}));
     EXPECT_TRUE(SamePoints(shape.ResizeVerticesHelper(2.0, {{0, 0}}), {{0, 2}}));
+}
 
-    // One-axis resizes also take the square root of the ratio.
-    shape.Resize(1.0, Type::RESIZE_TYPE_X_ONLY, Center::RESIZE_FROM_LEFT);
-    EXPECT_TRUE(Near(shape.ResizeVerticeFromShapeResizeCenter({1, 5}, 4.0), {3, 5}));
+// A point on the shape stays on it: one-axis resizes scale by the area ratio itself, uniform
+// ones by its square root.
+TEST(VertShapeTest, PointsOnTheShapeStayOnItAfterEveryKindOfResize) {
+    struct Case {
+        const char* name;
+        double factor;
+        Type type;
+        Center center;
+        Vector2 point, expected;
+    };
+    const Case cases[] = {
+        {"widened twice from its left edge",
+         2.0,
+         Type::RESIZE_TYPE_X_ONLY,
+         Center::RESIZE_FROM_LEFT,
+         {2, 0},
+         {6, 0}},
+        {"corner of the widened square",
+         2.0,
+         Type::RESIZE_TYPE_X_ONLY,
+         Center::RESIZE_FROM_LEFT,
+         {2, 2},
+         {6, 2}},
+        {"halved in height from its bottom",
+         0.5,
+         Type::RESIZE_TYPE_Y_ONLY,
+         Center::RESIZE_FROM_BOTTOM,
+         {1, 2},
+         {1, 0}},
+        {"narrowed from its right edge",
+         0.25,
+         Type::RESIZE_TYPE_X_ONLY,
+         Center::RESIZE_FROM_RIGHT,
+         {-2, 1},
+         {1, 1}},
+        {"quartered uniformly from its bottom",
+         0.25,
+         Type::RESIZE_TYPE_NORMAL,
+         Center::RESIZE_FROM_BOTTOM,
+         {2, 2},
+         {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VertShape shape(kSquareCcw);
+        shape.Resize(c.factor, c.type, c.center);
+        const Vector2 mapped = shape.ResizeVerticeFromShapeResizeCenter(c.point, c.factor);
+        EXPECT_TRUE(Near(mapped, c.expected)) << mapped.x << ", " << mapped.y;
+        // The mapped corner or edge point is on the resized outline.
+        EXPECT_TRUE(game::VerticeHelper::IsPointInsideShape(shape.Vertices(), mapped, true));
+        EXPECT_FALSE(game::VerticeHelper::IsPointInsideShape(shape.Vertices(), mapped, false));
+    }
 }
 
 TEST(VertShapeTest, SplitIntoLeftAndRightHalves) {

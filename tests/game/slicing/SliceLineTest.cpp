@@ -202,5 +202,38 @@ TEST(SliceLine, FittingFollowsResizeWithoutDrift) {
     EXPECT_EQ(info.lineType, SlicingLineType::Full);
 }
 
+// A line-bound block stretched along one axis (an addition, a resize command) keeps lines
+// that span it: the diagonal still runs corner to corner, a line at three quarters of the
+// width stays at three quarters.
+TEST(SliceLine, OneAxisResizesKeepTheLinesSpanningTheShape) {
+    struct Case {
+        const char* name;
+        double factor;
+        VertShape::eResizeType type;
+        VertShape::eResizeCenter center;
+        std::vector<SerializableLine> expected;
+    };
+    const std::vector<SerializableLine> designed = {SerializableLine({-2, -2}, {2, 2}),
+                                                    SerializableLine({1, -2}, {1, 2})};
+    const Case cases[] = {
+        {"widened twice from the left",
+         2.0,
+         VertShape::eResizeType::RESIZE_TYPE_X_ONLY,
+         VertShape::eResizeCenter::RESIZE_FROM_LEFT,
+         {SerializableLine({-2, -2}, {6, 2}), SerializableLine({4, -2}, {4, 2})}},
+        {"halved in height from the bottom",
+         0.5,
+         VertShape::eResizeType::RESIZE_TYPE_Y_ONLY,
+         VertShape::eResizeCenter::RESIZE_FROM_BOTTOM,
+         {SerializableLine({-2, -2}, {2, 0}), SerializableLine({1, -2}, {1, 0})}},
+    };
+    for (const Case& c : cases) {
+        VertShape shape(kSquare);
+        shape.Resize(c.factor, c.type, c.center);
+        ExpectLines(SliceableBehaviourStrategies::AdjustPreSliceLinesToShape(shape, designed, c.factor),
+                    c.expected, c.name);
+    }
+}
+
 }  // namespace
 }  // namespace game
