@@ -35,6 +35,10 @@ std::optional<KeyCode> FromSdl(SDL_Keycode key) {
             return KeyCode::DownArrow;
         case SDLK_TAB:
             return KeyCode::Tab;
+        case SDLK_k:
+            return KeyCode::K;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
         default:
             return std::nullopt;
     }

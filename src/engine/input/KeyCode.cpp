@@ -6,7 +6,7 @@
 namespace eng {
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 9> kNames{{
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 11> kNames{{
         {"Escape", KeyCode::Escape},
         {"Backspace", KeyCode::Backspace},
         {"Return", KeyCode::Return},
@@ -16,6 +16,8 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
         {"UpArrow", KeyCode::UpArrow},
         {"DownArrow", KeyCode::DownArrow},
         {"Tab", KeyCode::Tab},
+        {"K", KeyCode::K},
+        {"LeftShift", KeyCode::LeftShift},
     }};
     for (const auto& [n, k] : kNames) {
         if (n == name) return k;

@@ -16,6 +16,9 @@ enum class KeyCode {
     UpArrow,
     DownArrow,
     Tab,
+    // Designers' helpers in development builds (the level's screenshot key, 2x with Shift).
+    K,
+    LeftShift,
     Count
 };
 

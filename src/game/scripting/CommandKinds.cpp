@@ -12,6 +12,7 @@ namespace {
 
 using CommandType = ScriptableCommandDef::CommandType;
 using ConditionType = CommandTrigger::EventConditionType;
+using ObjectCommandType = GameObjectsCommandHolder::GameObjectCommandType;
 
 constexpr const char* kCommandNames[] = {
     "GameObjectsCommandHolder",
@@ -32,6 +33,24 @@ constexpr const char* kCommandNames[] = {
     "ShowRatingDialogCommand",
     "UnlockAndSetCurrentLevelCommand",
 };
+constexpr const char* kObjectCommandNames[] = {
+    "AddHideBehaviourCommand",
+    "AnimationCommand",
+    "ChangeAlphaCommand",
+    "ChangeBodyTypeCommand",
+    "ChangeHatCommand",
+    "ChangeTravelerStateCommand",
+    "DeactivateGameObjectCommand",
+    "MoveToCommand",
+    "OffsetPositionCommand",
+    "ScaleCommand",
+    "SetAngularVelocityCommand",
+    "SetVelocityCommand",
+    "ShowHideCommand",
+    "SoundFXOnGameObjectCommand",
+    "ToggleBehaviourCommand",
+    "ReplacePreSlicedLinesCommand",
+};
 constexpr const char* kConditionNames[] = {
     "None",
     "CollisionEventConditionChecker",
@@ -40,6 +59,7 @@ constexpr const char* kConditionNames[] = {
     "AppleTVEnterSliceModeEventConditionChecker",
 };
 constexpr int kCommandCount = static_cast<int>(std::size(kCommandNames));
+constexpr int kObjectCommandCount = static_cast<int>(std::size(kObjectCommandNames));
 constexpr int kConditionCount = static_cast<int>(std::size(kConditionNames));
 
 // Level files name the members as strings.
@@ -47,6 +67,9 @@ const bool kEnumsRegistered = [] {
     auto& commands = eng::EnumNames<CommandType>::table();
     for (int i = 0; i < kCommandCount; ++i)
         commands.emplace_back(kCommandNames[i], static_cast<CommandType>(i));
+    auto& objectCommands = eng::EnumNames<ObjectCommandType>::table();
+    for (int i = 0; i < kObjectCommandCount; ++i)
+        objectCommands.emplace_back(kObjectCommandNames[i], static_cast<ObjectCommandType>(i));
     auto& conditions = eng::EnumNames<ConditionType>::table();
     for (int i = 0; i < kConditionCount; ++i)
         conditions.emplace_back(kConditionNames[i], static_cast<ConditionType>(i));
@@ -76,6 +99,11 @@ const char* CommandKinds::NameOf(ConditionType type) {
     return i >= 0 && i < kConditionCount ? kConditionNames[i] : "?";
 }
 
+const char* CommandKinds::NameOf(ObjectCommandType type) {
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < kObjectCommandCount ? kObjectCommandNames[i] : "?";
+}
+
 std::optional<CommandType> CommandKinds::CommandTypeOf(std::string_view className) {
     for (int i = 0; i < kCommandCount; ++i) {
         if (className == kCommandNames[i]) return static_cast<CommandType>(i);
@@ -90,6 +118,13 @@ std::optional<ConditionType> CommandKinds::ConditionTypeOf(std::string_view clas
     return std::nullopt;
 }
 
+std::optional<ObjectCommandType> CommandKinds::ObjectCommandTypeOf(std::string_view className) {
+    for (int i = 0; i < kObjectCommandCount; ++i) {
+        if (className == kObjectCommandNames[i]) return static_cast<ObjectCommandType>(i);
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<CommandTrigger> CommandKinds::Create(CommandType type) {
     return CreateNamed<CommandTrigger>(NameOf(type));
 }
@@ -97,6 +132,10 @@ std::shared_ptr<CommandTrigger> CommandKinds::Create(CommandType type) {
 std::shared_ptr<EventConditionChecker> CommandKinds::Create(ConditionType type) {
     if (type == ConditionType::None) return nullptr;
     return CreateNamed<EventConditionChecker>(NameOf(type));
+}
+
+std::shared_ptr<GameObjectCommand> CommandKinds::Create(ObjectCommandType type) {
+    return CreateNamed<GameObjectCommand>(NameOf(type));
 }
 
 }  // namespace game

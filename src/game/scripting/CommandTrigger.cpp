@@ -18,6 +18,8 @@ void CommandTrigger::OnValidate() {
         conditionChecker = CommandKinds::Create(eventConditionType);
 }
 
+void CommandTrigger::OnLoaded(eng::ReadContext&) {}
+
 ICEFALL_REFLECT(CommandTrigger, void) {
     type.Field("eventConditionType", &CommandTrigger::eventConditionType)
         .Field("conditionChecker", &CommandTrigger::conditionChecker);

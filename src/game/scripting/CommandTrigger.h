@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "engine/core/ReadContext.h"
 #include "engine/core/SharedAsset.h"
 #include "game/scripting/EventConditionChecker.h"
 #include "game/scripting/EventParameter.h"
@@ -43,6 +45,12 @@ class CommandTrigger : public eng::SharedAsset {
     // Keeps the checker in step with `eventConditionType`: none for None, else a default
     // checker of that class when there is none or one of another class.
     virtual void OnValidate();
+    // The load-time form of OnValidate for a kind's own fields, once a definition naming
+    // this command object has been read: fills in what may be left out and fails (ctx.Fail)
+    // on what disagrees. Nothing by default.
+    virtual void OnLoaded(eng::ReadContext& ctx);
+    // For a kind that holds a further command object: that object's class name, else "".
+    virtual std::string ChildCommandType() const { return {}; }
 };
 
 }  // namespace game

@@ -194,6 +194,8 @@ void ReadCommandDef(const nlohmann::json& value, ScriptableCommandDef& def, eng:
     }
     eng::PathScope at(ctx, "trigger");
     CheckCondition(*def.trigger, ctx);
+    def.trigger->OnLoaded(ctx);
+    def.childCommandType = def.trigger->ChildCommandType();
 }
 
 ICEFALL_REFLECT(ScriptableCommandDef, void) {

@@ -78,7 +78,9 @@ namespace game {
 
 // Reads one definition and checks it against its command object: the command kind and the
 // checker kind may be left out (taken from the objects) and must agree with them when
-// written; a kind written without its object gets a default object of that kind.
+// written; a kind written without its object gets a default object of that kind. Then the
+// command object checks its own fields (CommandTrigger::OnLoaded: an object-command
+// holder's kind and finder).
 void ReadCommandDef(const nlohmann::json& value, ScriptableCommandDef& def, eng::ReadContext& ctx);
 
 }  // namespace game

@@ -1,10 +1,19 @@
 #include "game/scripting/LevelScreenshots.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kFolder = "Screenshots";
+}  // namespace
 
 std::string LevelScreenshots::FileName(const eng::LocalDateTime& when) {
     char text[64];
@@ -14,12 +23,25 @@ std::string LevelScreenshots::FileName(const eng::LocalDateTime& when) {
 }
 
 bool LevelScreenshots::Poll() {
-    if (!isDevelopmentBuild || !keyPressed || !capture) return false;
-    if (!keyPressed() || !isDevelopmentBuild()) return false;
+    const bool pressed = keyPressed ? keyPressed() : eng::Input::GetKeyDown(eng::KeyCode::K);
+    if (!pressed) return false;
+    const bool development =
+        isDevelopmentBuild ? isDevelopmentBuild() : eng::Application::isDevelopmentBuild();
+    if (!development) return false;
     const std::string name = FileName(eng::LocalDateTime::Now());
     eng::Log::Debug("Taking Screenshot: " + name);
-    const int scale = doubleSizeHeld && doubleSizeHeld() ? 2 : 1;
-    capture("Screenshots/" + name, scale);
+    const bool doubleSize = doubleSizeHeld ? doubleSizeHeld() : eng::Input::GetKey(eng::KeyCode::LeftShift);
+    const int scale = doubleSize ? 2 : 1;
+    const std::string file = std::string(kFolder) + "/" + name;
+    if (capture) {
+        capture(file, scale);
+    } else {
+        // The folder is made on the first screenshot; a failure shows up as the capture's
+        // own error naming the file.
+        std::error_code ignored;
+        std::filesystem::create_directories(kFolder, ignored);
+        eng::ScreenCapture::Capture(file, scale);
+    }
     return true;
 }
 

@@ -7,9 +7,10 @@
 
 namespace game {
 
-// What the level's debug screenshot key needs from the platform, set by the program at
-// start-up: whether this is a development build, the key states of this frame and the
-// capture itself. While any is unset the key does nothing (a release build, or tests).
+// The level's debug screenshot key: K takes a screenshot in a development build, at twice
+// the screen size while left Shift is held. Each part below may be replaced (tests do); an
+// unset one is the engine's own: Application::isDevelopmentBuild, K went down this frame
+// and left Shift held (eng::Input), and ScreenCapture.
 struct LevelScreenshots {
     static inline std::function<bool()> isDevelopmentBuild;
     // The K key went down this frame.

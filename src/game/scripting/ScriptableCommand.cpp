@@ -1,5 +1,8 @@
 #include "game/scripting/ScriptableCommand.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/core/Object.h"
 #include "game/common/FloatHelper.h"
 #include "game/input/PMMainServices.h"
@@ -44,7 +47,11 @@ void ScriptableCommand::OnValidate() {
     const char* kind = CommandKinds::NameOf(def.globalCommandType);
     if (!def.trigger || eng::TypeNameOf(*def.trigger) != kind)
         def.trigger = CommandKinds::Create(def.globalCommandType);
-    if (def.trigger) def.trigger->OnValidate();
+    if (!def.trigger) return;
+    def.trigger->OnValidate();
+    // An object-command holder names the kind of command it holds (informative).
+    if (std::string child = def.trigger->ChildCommandType(); !child.empty())
+        def.childCommandType = std::move(child);
 }
 
 }  // namespace game

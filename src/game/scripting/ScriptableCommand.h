@@ -39,7 +39,8 @@ class ScriptableCommand : public ICommand {
     // Repetition is the definition's and does not change at run time.
     void RemoveFrequency() {}
     // Keeps the command object in step with `globalCommandType` (a default object of that
-    // kind when there is none or one of another kind), then the object's checker.
+    // kind when there is none or one of another kind), then the object's checker; an
+    // object-command holder's command class goes into `childCommandType`.
     void OnValidate();
 
     ScriptableCommandDef def;
