@@ -79,13 +79,46 @@ RenderSystem::RenderSystem(SDL_Renderer* windowRenderer) : RenderSystem(windowRe
 RenderSystem::RenderSystem(SDL_Renderer* renderer, SDL_Surface* ownedTarget)
     : renderer_(renderer), target_(ownedTarget), ownsRenderer_(ownedTarget != nullptr) {
     if (!renderer_) throw std::invalid_argument("RenderSystem needs a renderer");
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     EnsureRenderTypes();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     Screen::SetSize(std::max(width_, 1), std::max(height_, 1));
 }
 
+void RenderSystem::ResizeHeadless(int width, int height) {
+    if (!target_)
+        throw std::invalid_argument("Only a headless target can be resized; a window has its own size");
+    if (width < 1 || height < 1 || width > 8192 || height > 8192)
+        throw std::invalid_argument("A headless target is 1 to 8192 pixels each way, not " +
+                                    std::to_string(width) + "x" + std::to_string(height));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target)
+        throw std::runtime_error(std::string("Cannot create the headless target: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        SDL_FreeSurface(target);
+        throw std::runtime_error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+    }
+    // Textures belong to the renderer that made them: they are uploaded again on first use.
+    DropStretchedSky();
+    for (auto& [id, entry] : textures_)
+        SDL_DestroyTexture(entry.texture);
+    textures_.clear();
+    failedUploads_.clear();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(target_);
+    renderer_ = renderer;
+    target_ = target;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    width_ = width;
+    height_ = height;
+    Screen::SetSize(width_, height_, Screen::pixelScale());
+}
+
 RenderSystem::~RenderSystem() {
+    DropStretchedSky();
     for (auto& [id, entry] : textures_)
         SDL_DestroyTexture(entry.texture);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
@@ -237,7 +270,11 @@ void RenderSystem::Clear(const Camera& camera, const CameraView& view) {
     if (camera.clearFlags == CameraClearFlags::Nothing) return;
     const Material* sky = camera.clearFlags == CameraClearFlags::Skybox ? camera.skybox.get() : nullptr;
     if (sky && sky->mainTexture) {
-        SDL_Texture* t = Upload(*sky->mainTexture);
+        SDL_Texture* t =
+            software_ && (area.w != sky->mainTexture->width() || area.h != sky->mainTexture->height())
+                ? StretchedSky(*sky->mainTexture, area.w, area.h)
+                : nullptr;
+        if (!t) t = Upload(*sky->mainTexture);
         if (t) {
             const SDL_Color c = ToSdlColor(sky->color);
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -254,6 +291,36 @@ void RenderSystem::Clear(const Camera& camera, const CameraView& view) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* RenderSystem::StretchedSky(const Texture& sky, int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    Stretched& c = sky_;
+    if (c.texture && c.id == sky.id() && c.version == sky.version() && c.width == width &&
+        c.height == height && !c.source.expired())
+        return c.texture;
+    DropStretchedSky();
+    SDL_Surface* source = sky.surface();
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!source || !stretched) {
+        SDL_FreeSurface(stretched);
+        return nullptr;
+    }
+    SDL_Rect from{0, 0, source->w, source->h};
+    SDL_Rect to{0, 0, width, height};
+    // The same filter the renderer's own stretch uses, so the picture is the one it would draw.
+    SDL_Texture* texture = nullptr;
+    if (SDL_SoftStretchLinear(source, &from, stretched, &to) == 0)
+        texture = SDL_CreateTextureFromSurface(renderer_, stretched);
+    SDL_FreeSurface(stretched);
+    if (!texture) return nullptr;  // drawn stretched each frame instead
+    c = {sky.weak_from_this(), sky.id(), sky.version(), width, height, texture};
+    return texture;
+}
+
+void RenderSystem::DropStretchedSky() {
+    if (sky_.texture) SDL_DestroyTexture(sky_.texture);
+    sky_ = {};
 }
 
 void RenderSystem::DrawCamera(const Camera& camera) {

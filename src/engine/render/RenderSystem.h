@@ -41,6 +41,13 @@ class RenderSystem : public ISubsystem {
     // Every enabled renderer on an active object the camera sees, sorted and batched.
     static void BuildDrawList(const Camera& camera, int targetWidth, int targetHeight, DrawList& list);
 
+    // A headless target of another size, as a resized window would give: the next frames
+    // are drawn at `width` x `height` and the screen takes that size at once (its size-changed
+    // subscribers are told). std::invalid_argument for a size below 1 or above 8192, or for
+    // a system drawing into a window (the window owns that size); std::runtime_error when SDL
+    // fails, the old target then staying as it was.
+    void ResizeHeadless(int width, int height);
+
     int width() const { return width_; }
     int height() const { return height_; }
     // SDL_RenderGeometry calls made for the last frame (all cameras).
@@ -73,6 +80,10 @@ class RenderSystem : public ISubsystem {
     void SweepTextures();
     void DrawCamera(const Camera& camera);
     void Clear(const Camera& camera, const struct CameraView& view);
+    // The sky texture stretched once to `width` x `height` (software renderers only), or
+    // null when it cannot be made.
+    SDL_Texture* StretchedSky(const Texture& sky, int width, int height);
+    void DropStretchedSky();
 
     struct Uploaded {
         std::weak_ptr<const Texture> source;
@@ -99,6 +110,19 @@ class RenderSystem : public ISubsystem {
         int scale = 1;
     };
     std::vector<Capture> captures_;
+    // SDL's software renderer stretches a texture with a linear filter on every copy, which
+    // costs more than the rest of a level's frame; a sky is the same picture every frame, so
+    // it is stretched once per texture, version and viewport size and then copied as it is.
+    bool software_ = false;
+    struct Stretched {
+        std::weak_ptr<const Texture> source;
+        std::uint64_t id = 0;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    Stretched sky_;
 };
 
 }  // namespace eng

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/ExceptionGuard.h"
 
 namespace eng {
 namespace {
@@ -22,6 +27,28 @@ SleepTimeout& RequestedSleep() {
 ScreenState& State() {
     static ScreenState state;
     return state;
+}
+
+struct SizeSubscribers {
+    std::vector<std::pair<int, std::function<void()>>> list;
+    int nextId = 1;
+};
+
+SizeSubscribers& Subscribers() {
+    static SizeSubscribers subscribers;
+    return subscribers;
+}
+
+void NotifySizeChanged() {
+    // A copy: a subscriber may unsubscribe itself or another; one taken off before its turn
+    // is not told.
+    const auto list = Subscribers().list;
+    for (const auto& entry : list) {
+        const int id = entry.first;
+        const auto& now = Subscribers().list;
+        const bool still = std::any_of(now.begin(), now.end(), [id](const auto& e) { return e.first == id; });
+        if (still) Guarded(entry.second, "a screen-size subscriber");
+    }
 }
 
 }  // namespace
@@ -51,7 +78,19 @@ void Screen::SetSize(int width, int height, float pixelScale) {
         throw std::invalid_argument("Screen size must be positive, got " + std::to_string(width) + "x" +
                                     std::to_string(height));
     }
+    const bool resized = width != State().width || height != State().height;
     State() = {width, height, pixelScale};
+    if (resized) NotifySizeChanged();
+}
+
+int Screen::SubscribeSizeChanged(std::function<void()> callback) {
+    SizeSubscribers& s = Subscribers();
+    s.list.emplace_back(s.nextId, std::move(callback));
+    return s.nextId++;
+}
+
+void Screen::UnsubscribeSizeChanged(int subscription) {
+    std::erase_if(Subscribers().list, [subscription](const auto& e) { return e.first == subscription; });
 }
 
 void Screen::SetSleepTimeout(SleepTimeout timeout) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Vector2.h"
 
 namespace eng {
@@ -27,8 +29,18 @@ class Screen {
     static Vector2 FromWindowPoint(float x, float y);
     // SDL's touch coordinates (0..1 over the window, y down) to screen pixels.
     static Vector2 FromTouchPoint(float x, float y);
-    // Set by whoever owns the render target; sizes below 1 are refused (std::invalid_argument).
+    // Set by whoever owns the render target: the window when SDL says its size changed, the
+    // renderer before each frame, a headless run or a test directly. Sizes below 1 are
+    // refused (std::invalid_argument): a minimised window keeps its last size.
     static void SetSize(int width, int height, float pixelScale = 1.0f);
+
+    // Told, in subscription order, each time SetSize gives the screen another width or
+    // height in pixels (a new pixel scale alone changes no framing), once the new size is in
+    // place: a resized or rotated window, or a test or headless run changing the size.
+    // Subscribers may subscribe and unsubscribe while being told; one that throws is logged
+    // at exception severity and the others are still told. Returns the id for Unsubscribe.
+    static int SubscribeSizeChanged(std::function<void()> callback);
+    static void UnsubscribeSizeChanged(int subscription);
 
     // The request is remembered for the run: applied through SDL at once when video is up,
     // and by every window opened later (GameWindow calls ApplySleepTimeout). Headless runs

@@ -20,6 +20,7 @@ void LevelManager::Awake() {
         return;
     }
     instance = this;
+    SetInstance(eng::Ref<ILevelManager>(this));
     registered = true;
     eng::DontDestroyOnLoad(&gameObject());
     Initialise();
@@ -27,11 +28,11 @@ void LevelManager::Awake() {
 
 void LevelManager::OnDestroy() {
     if (registered && instance == this) instance.reset();
+    if (registered && ILevelManager::Instance() == this) SetInstance(nullptr);
 }
 
 void LevelManager::Initialise() {
-    const std::string fileName =
-        xmlPackages.empty() ? std::string("xmlPackages") : xmlPackages.path + ".xml";
+    const std::string fileName = xmlPackages.empty() ? std::string("xmlPackages") : xmlPackages.path + ".xml";
     try {
         if (xmlPackages.empty()) {
             throw std::runtime_error("LevelManager on '" + gameObject().name +

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/common/ILevelManager.h"
 #include "game/common/PackageObject.h"
 
 namespace game {
@@ -18,7 +19,7 @@ namespace game {
 //
 // A catalogue that cannot be read is logged as an error naming the file and the element; the
 // game then runs with an empty catalogue (no package, no level) rather than not at all.
-class LevelManager : public eng::Behaviour {
+class LevelManager : public eng::Behaviour, public ILevelManager {
   public:
     using Packages = std::vector<std::shared_ptr<const PackageObject>>;
 
@@ -33,7 +34,7 @@ class LevelManager : public eng::Behaviour {
     // earlier one here), or null.
     const PackageObject* GetPackageByID(const std::string& packageID) const;
     // The index of the first package with that ID; -1, with an error logged, when none has it.
-    int GetPackageIndex(const std::string& packageID) const;
+    int GetPackageIndex(const std::string& packageID) const override;
 
     void Awake() override;
     void OnDestroy() override;

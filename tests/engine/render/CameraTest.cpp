@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,69 @@ TEST_F(CameraTest, ClearsItsViewportOnlyAndLeavesBarsBlack) {
     cam.skybox->color = {1.0f, 1.0f, 0.0f, 1.0f};
     Draw();
     EXPECT_TRUE(Near(PixelAt(160, 90), 0xFFFF00)) << "the texture tinted by the colour";
+}
+
+// A 4 x 16 sky: a vertical ramp from blue overhead to white, with a red column on the left.
+std::shared_ptr<eng::Texture> RampSky() {
+    auto sky = eng::Texture::Create(4, 16, "ramp");
+    SDL_Surface* s = sky->surface();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const Uint8 v = static_cast<Uint8>(y * 17);
+            const Uint32 c =
+                x == 0 ? SDL_MapRGBA(s->format, 255, 0, 0, 255) : SDL_MapRGBA(s->format, v, v, 255, 255);
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, &c, 4);
+        }
+    sky->MarkChanged();
+    return sky;
+}
+
+TEST_F(CameraTest, ASkyIsDrawnAsSdlStretchesItAndFollowsItsPixelsTintAndViewport) {
+    Camera& cam = AddCamera();
+    cam.clearFlags = eng::CameraClearFlags::Skybox;
+    cam.skybox = std::make_shared<eng::Material>("Sky");
+    cam.skybox->mainTexture = RampSky();
+    Draw();
+    Draw();  // a second frame draws it the same way
+    // SDL's own stretch of the same texture over the same pixels, on a target of its own.
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* raw = SDL_CreateSoftwareRenderer(want);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(raw, cam.skybox->mainTexture->surface());
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(raw, t, nullptr, nullptr);
+    SDL_Surface* got = renderer_->ReadPixels();
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const auto* a = static_cast<const Uint8*>(got->pixels) + y * got->pitch + x * 4;
+            const auto* b = static_cast<const Uint8*>(want->pixels) + y * want->pitch + x * 4;
+            differing += std::memcmp(a, b, 3) != 0;
+        }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(got);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(raw);
+    SDL_FreeSurface(want);
+
+    // New pixels in the same texture, a tint, a smaller viewport, another texture: each shows.
+    SDL_FillRect(cam.skybox->mainTexture->surface(), nullptr,
+                 SDL_MapRGBA(cam.skybox->mainTexture->surface()->format, 255, 255, 255, 255));
+    cam.skybox->mainTexture->MarkChanged();
+    Draw();
+    EXPECT_TRUE(Near(PixelAt(2, 2), 0xFFFFFF));
+    cam.skybox->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    Draw();
+    EXPECT_TRUE(Near(PixelAt(160, 90), 0xFFFF00));
+    cam.rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    Draw();
+    EXPECT_TRUE(Near(PixelAt(150, 90), 0xFFFF00));
+    EXPECT_TRUE(Near(PixelAt(170, 90), 0x000000));
+    cam.skybox->color = eng::Color::white();
+    cam.skybox->mainTexture = RampSky();
+    Draw();
+    EXPECT_TRUE(Near(PixelAt(0, 90), 0xFF0000)) << "the new texture's red column";
+    EXPECT_TRUE(Near(PixelAt(150, 1), 0x0000FF, 16)) << "and its blue top";
 }
 
 TEST(ScreenTest, WindowAndTouchPointsBecomePixelsFromTheLowerLeft) {

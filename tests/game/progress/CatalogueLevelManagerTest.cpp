@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/common/ILevelManager.h"
 #include "game/progress/LevelManager.h"
 #include "support/TempAssetRoot.h"
 
@@ -72,6 +73,9 @@ TEST_F(CatalogueLevelManagerTest, ASecondManagerIsRefusedAndStaysInert) {
                         "Multiple instances of script LevelManager in the scene, should be singleton"),
               1);
     EXPECT_EQ(LevelManager::Instance(), first);
+    // The layers below reach the same live catalogue through the shared contract.
+    EXPECT_EQ(ILevelManager::Instance(), static_cast<ILevelManager*>(first));
+    EXPECT_EQ(ILevelManager::Instance()->GetPackageIndex("One"), 0);
     EXPECT_TRUE(second->GetPackages().empty());  // never read its catalogue
     ASSERT_EQ(first->GetPackages().size(), 1u);
     EXPECT_EQ(first->GetPackages()[0]->ID, "One");
@@ -79,8 +83,10 @@ TEST_F(CatalogueLevelManagerTest, ASecondManagerIsRefusedAndStaysInert) {
     // Removing the inert one leaves the live one registered; removing the live one clears it.
     eng::Object::DestroyImmediate(&second->gameObject());
     EXPECT_EQ(LevelManager::Instance(), first);
+    EXPECT_EQ(ILevelManager::Instance(), static_cast<ILevelManager*>(first));
     eng::Object::DestroyImmediate(&first->gameObject());
     EXPECT_EQ(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(ILevelManager::Instance(), nullptr);
 }
 
 struct BadManagerCase {
