@@ -26,6 +26,7 @@
 #include "game/progress/GameStateManager.h"
 #include "game/progress/GameStateTestSupport.h"
 #include "game/progress/MainMenuNavigation.h"
+#include "game/services/RestartButtonBehaviour.h"
 #include "game/shell/GameLoaderBehaviour.h"
 #include "game/shell/LoadingScreenManager.h"
 #include "support/RunInUpdate.h"
@@ -243,6 +244,47 @@ TEST_F(LevelFlowTest, APlayerGoesThroughTheCatalogueAndEveryStepIsSavedAndToldIn
             EXPECT_TRUE(saved->GameState().IsLevelUnblocked(level)) << level;
         }
         EXPECT_EQ(saved->GameState().CurrentLevel(), "A");
+    }
+    EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
+}
+
+// A restart button plays the running scene again: inside the catalogue through navigation,
+// which tells the level's listeners and saves it as current but raises no level change (the
+// level's restart count goes on); a scene outside the catalogue is simply loaded again.
+TEST_F(LevelFlowTest, ARestartButtonPlaysTheRunningSceneAgain) {
+    const std::string withButton =
+        R"({ "objects": [ { "name": "Restarter", "components": [ { "type": "RestartButtonBehaviour" } ] } ] })";
+    assets.Write("scenes/A.json", withButton);
+    assets.Write("scenes/Safe.json", withButton);
+    Boot();
+    ASSERT_EQ(navigation->CurrentLevelID(), "A");
+    const auto restart = [] {
+        eng::GameObject::Find("Restarter")
+            ->GetComponent<game::RestartButtonBehaviour>()
+            ->OnClickRestartButton();
+    };
+
+    struct Case {
+        const char* scene;
+        Trace expected;
+    };
+    const Case cases[] = {
+        {"A", {"unloaded@A", "start@A", "load:A@A"}},
+        {"Safe", {"load:Safe@A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string scene = c.scene;
+        if (scene == "A") {
+            Step([this] { navigation->GotoLevel("A"); });
+        } else {
+            Step([scene] { eng::SceneManager::LoadScene(scene); });
+        }
+        ASSERT_EQ(ActiveScene(), scene);
+        EXPECT_EQ(Step(restart), c.expected);
+        EXPECT_EQ(ActiveScene(), scene);
+        EXPECT_EQ(navigation->CurrentLevelID(), "A");
     }
     EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
     EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
