@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -61,8 +62,11 @@ bool ClearsWholeTarget(const Camera& camera, int width, int height) {
 
 }  // namespace
 
-std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
-    if (width < 1 || height < 1) throw std::invalid_argument("The headless target needs a positive size");
+namespace {
+
+// A software renderer over a surface of its own, for headless runs; throws when SDL cannot
+// make either.
+std::pair<SDL_Renderer*, SDL_Surface*> MakeSoftwareTarget(int width, int height) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!target)
         throw std::runtime_error(std::string("Cannot create the headless target: ") + SDL_GetError());
@@ -71,6 +75,14 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height
         SDL_FreeSurface(target);
         throw std::runtime_error(std::string("Cannot create the software renderer: ") + SDL_GetError());
     }
+    return {renderer, target};
+}
+
+}  // namespace
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
+    if (width < 1 || height < 1) throw std::invalid_argument("The headless target needs a positive size");
+    const auto [renderer, target] = MakeSoftwareTarget(width, height);
     return std::unique_ptr<RenderSystem>(new RenderSystem(renderer, target));
 }
 
@@ -93,14 +105,7 @@ void RenderSystem::ResizeHeadless(int width, int height) {
     if (width < 1 || height < 1 || width > 8192 || height > 8192)
         throw std::invalid_argument("A headless target is 1 to 8192 pixels each way, not " +
                                     std::to_string(width) + "x" + std::to_string(height));
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!target)
-        throw std::runtime_error(std::string("Cannot create the headless target: ") + SDL_GetError());
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    if (!renderer) {
-        SDL_FreeSurface(target);
-        throw std::runtime_error(std::string("Cannot create the software renderer: ") + SDL_GetError());
-    }
+    const auto [renderer, target] = MakeSoftwareTarget(width, height);
     // Textures belong to the renderer that made them: they are uploaded again on first use.
     DropStretchedSky();
     for (auto& [id, entry] : textures_)

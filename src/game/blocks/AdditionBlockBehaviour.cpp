@@ -253,13 +253,8 @@ void AdditionBlockBehaviour::GiveBackAbsorbedBlocks() {
 }
 
 void AdditionBlockBehaviour::CollideWithLavaBlock(eng::GameObject& lavablock) {
-    auto* own = GetComponent<FractionBehaviours>();
-    auto* lava = lavablock.GetComponent<FractionBehaviours>();
-    if (!own || !lava) return;
-    const auto mine = own->GetFraction();
-    const auto theirs = lava->GetFraction();
-    if (!mine || !theirs) return;
-    own->UpdateFraction(mine->Subtract(*theirs, false));
+    // Sums need not be values of one denominator: no snapping.
+    SubtractLavaFraction(lavablock, false);
 }
 
 void AdditionBlockBehaviour::Split(eng::GameObject* left, eng::GameObject* right) {

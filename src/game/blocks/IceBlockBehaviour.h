@@ -16,6 +16,10 @@ class IceBlockBehaviour : public BlockBehaviour {
     // Run-time: an addition block is absorbing this block. It is inert until it is destroyed
     // and takes part in no other addition or subtraction, so its fraction is counted once.
     bool isGettingAdded = false;
+
+  protected:
+    // This block's fraction minus the lava block's, snapped to the acceptable values or not.
+    void SubtractLavaFraction(eng::GameObject& lavablock, bool snap);
 };
 
 }  // namespace game
