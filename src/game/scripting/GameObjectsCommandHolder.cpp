@@ -94,7 +94,6 @@ void GameObjectsCommandHolder::OnLoaded(eng::ReadContext& ctx) {
                             " but its command is a " + className);
         }
         commandType = *kind;
-        if (const auto problem = command->CheckLoaded()) FailAtCommandField(ctx, *this, *command, *problem);
     } else if (commandTypeWritten) {
         command = CommandKinds::Create(commandType);
         if (!command) {
@@ -105,6 +104,8 @@ void GameObjectsCommandHolder::OnLoaded(eng::ReadContext& ctx) {
     } else {
         FailAtField(ctx, *this, "command", "command missing: give the object command (or a commandType)");
     }
+    // Also for a default command made for a kind written alone: one that needs a field fails.
+    if (const auto problem = command->CheckLoaded()) FailAtCommandField(ctx, *this, *command, *problem);
     // Checked again by every definition that uses this holder: the kind is settled now.
     commandTypeWritten = true;
     if (!goFinder.NamesATarget())
