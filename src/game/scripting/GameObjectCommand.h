@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SharedAsset.h"
 #include "game/scripting/EventParameter.h"
@@ -21,6 +24,16 @@ class GameObjectCommand : public eng::SharedAsset {
     // at that time). `go` is null when the target is gone.
     virtual void Trigger(eng::GameObject* go, const EventParameters& parameters,
                          const TriggerEvent& triggerEvent) = 0;
+
+    // What a level file got wrong in this command that no single field's reader can see (a
+    // needed field left out): the field at fault, as a path below the command, and why.
+    struct LoadProblem {
+        std::string field;
+        std::string reason;
+    };
+    // Asked once the holder using the command has been read; the holder turns an answer into
+    // a load error naming the file, the object and the field. Nothing by default.
+    virtual std::optional<LoadProblem> CheckLoaded() const { return std::nullopt; }
 };
 
 }  // namespace game

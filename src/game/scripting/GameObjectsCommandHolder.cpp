@@ -60,6 +60,25 @@ namespace {
     ctx.Fail("command object '" + holder.assetId() + "': " + reason);
 }
 
+// A field of the object command: below the holder's "command" when both are defined in
+// place; a command or holder from the "assets" table is named by its id.
+[[noreturn]] void FailAtCommandField(eng::ReadContext& ctx, const eng::SharedAsset& holder,
+                                     const GameObjectCommand& command,
+                                     const GameObjectCommand::LoadProblem& problem) {
+    if (!command.assetId().empty()) {
+        const std::string reason =
+            "object command '" + command.assetId() + "': " + problem.field + ": " + problem.reason;
+        if (!holder.assetId().empty()) ctx.Fail(reason);
+        FailAtField(ctx, holder, "command", reason);
+    }
+    if (!holder.assetId().empty())
+        ctx.Fail("command object '" + holder.assetId() + "': command." + problem.field + ": " +
+                 problem.reason);
+    eng::PathScope at(ctx, "command");
+    eng::PathScope atField(ctx, problem.field);
+    ctx.Fail(problem.reason);
+}
+
 }  // namespace
 
 void GameObjectsCommandHolder::OnLoaded(eng::ReadContext& ctx) {
@@ -85,6 +104,8 @@ void GameObjectsCommandHolder::OnLoaded(eng::ReadContext& ctx) {
     } else {
         FailAtField(ctx, *this, "command", "command missing: give the object command (or a commandType)");
     }
+    // Also for a default command made for a kind written alone: one that needs a field fails.
+    if (const auto problem = command->CheckLoaded()) FailAtCommandField(ctx, *this, *command, *problem);
     // Checked again by every definition that uses this holder: the kind is settled now.
     commandTypeWritten = true;
     if (!goFinder.NamesATarget())

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ScriptingTestKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneFixture.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scripting/ChangeAlphaCommand.h"
+#include "game/scripting/CommandKinds.h"
 #include "game/scripting/GameObjectsCommandHolder.h"
 #include "game/scripting/OffsetPositionCommand.h"
 #include "game/scripting/StopCommandCommand.h"
@@ -22,6 +25,15 @@ using ObjectCommandType = game::GameObjectsCommandHolder::GameObjectCommandType;
 
 class ObjectCommandFilesTest : public ::testing::Test, public enginetest::SceneFixture {
   protected:
+    // The first object-command kind with no class in this build, or null.
+    static const char* KindNotBuilt() {
+        for (int i = 0; i <= static_cast<int>(ObjectCommandType::ReplacePreSlicedLinesCommand); ++i) {
+            const auto kind = static_cast<ObjectCommandType>(i);
+            if (!game::CommandKinds::Create(kind)) return game::CommandKinds::NameOf(kind);
+        }
+        return nullptr;
+    }
+
     ObjectCommandFilesTest() { scriptingtest::RegisterScriptingTestTypes(); }
 
     static std::string Scene(const std::string& assets, const std::string& events) {
@@ -112,10 +124,6 @@ TEST_F(ObjectCommandFilesTest, BadHoldersFailNamingFileObjectAndField) {
          holder(R"("goFinder": {"go": "brigde"}, )" + offset), ".goFinder.go", "no object with id 'brigde'"},
         {"unknown object-command kind", "", holder(bridge + R"(, "commandType": "FlyCommand")"),
          ".commandType", "unknown member 'FlyCommand'"},
-        {"object-command kind not built", "", holder(bridge + R"(, "commandType": "MoveToCommand")"),
-         ".commandType", "object command kind MoveToCommand is not built"},
-        {"command of a kind not built", "", holder(bridge + R"(, "command": {"type": "ScaleCommand"})"),
-         ".command.type", "unknown asset type 'ScaleCommand'"},
         {"command that is no object command", "",
          holder(bridge + R"(, "command": {"type": "StopCommandCommand"})"), ".command.type",
          "is a StopCommandCommand, not a GameObjectCommand"},
@@ -148,9 +156,20 @@ TEST_F(ObjectCommandFilesTest, BadHoldersFailNamingFileObjectAndField) {
          R"("slide": )" + holder(bridge + R"(, "commandType": "ChangeAlphaCommand", )" + offset),
          R"("slide")", "", "command object 'slide': commandType is ChangeAlphaCommand"},
     };
+    // A kind this build has no class for, while there is one.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (const char* notBuilt = KindNotBuilt()) {
+        const std::string kind = notBuilt;
+        all.push_back({"object-command kind not built", "",
+                       holder(bridge + R"(, "commandType": ")" + kind + "\""), ".commandType",
+                       "is not built in this version"});
+        all.push_back({"command of a kind not built", "",
+                       holder(bridge + R"(, "command": {"type": ")" + kind + "\"}"), ".command.type",
+                       "unknown asset type"});
+    }
     const std::string definition = "objects[1] \"Lever\": components[0].events.onTouchEnter[0].trigger";
     WriteScene("Keep", R"({"objects": [{"name": "keeper"}]})");
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         eng::SceneManager::LoadScene("Keep");
         WriteScene("Bad", Scene(c.assets, R"({"onTouchEnter": [{"trigger": )" + c.trigger + "}]}"));
