@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,12 +123,14 @@ class FakeWornHat : public eng::Behaviour, public game::ICurrentHatService {
   public:
     std::optional<std::string> worn;
     std::vector<std::optional<std::string>> saves;
+    bool failSaves = false;  // the hat is worn, the save throws (a full disk)
 
     void Awake() override { SetInstance(eng::Ref<game::ICurrentHatService>(this)); }
     std::optional<std::string> CurrentHatID() const override { return worn; }
     void SetCurrentHatAndSave(std::optional<std::string> hatID) override {
         if (worn == hatID) return;
         worn = std::move(hatID);
+        if (failSaves) throw std::runtime_error("disk full");
         saves.push_back(worn);
     }
 };
