@@ -14,8 +14,8 @@ bool ChangeTravelerStateCommand::IsKnownState(const std::string& name) {
 
 void ChangeTravelerStateCommand::SetState(const std::string& name) {
     if (!IsKnownState(name)) {
-        throw std::invalid_argument("ChangeTravelerStateCommand - Unknown state: " + DataError::Excerpt(name) +
-                                    " (one of: idle, evaluate, grabHat)");
+        throw std::invalid_argument("ChangeTravelerStateCommand - Unknown state: " +
+                                    DataError::Excerpt(name) + " (one of: idle, evaluate, grabHat)");
     }
     state = name;
 }
@@ -36,7 +36,8 @@ void ChangeTravelerStateCommand::Trigger(eng::GameObject* go, const EventParamet
 }
 
 ICEFALL_REFLECT(ChangeTravelerStateCommand, GameObjectCommand) {
-    type.Property<std::string>("state", &ChangeTravelerStateCommand::GetState, &ChangeTravelerStateCommand::SetState);
+    type.Property<std::string>("state", &ChangeTravelerStateCommand::GetState,
+                               &ChangeTravelerStateCommand::SetState);
 }
 
 }  // namespace game

@@ -18,7 +18,9 @@ namespace game {
 // the destroy list is emptied before a cut removes the object, when navigation leaves the
 // level, when the engine unloads the object's scene (a direct scene load, UnloadScene, the
 // end of the run) and when the application quits, so no teardown ever runs them.
-class GameObjectEventBehaviour : public EventBehaviour, public ISplitteableComponent, public ITravelEventsRaiser {
+class GameObjectEventBehaviour : public EventBehaviour,
+                                 public ISplitteableComponent,
+                                 public ITravelEventsRaiser {
   public:
     GameObjectEvents events;  // level data
 

@@ -21,7 +21,8 @@ bool GroundDetectionController::HasGround() const {
         std::string name = other->gameObject().name;
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name.find("lavablock") != std::string::npos || name.find("iceblock") != std::string::npos) return true;
+        if (name.find("lavablock") != std::string::npos || name.find("iceblock") != std::string::npos)
+            return true;
     }
     return false;
 }

@@ -9,8 +9,12 @@ MammothAnimatorController::MammothAnimatorController(eng::Animator* animatorArg,
 
 void MammothAnimatorController::GotoState(State state) {
     switch (state) {
-        case State::Move: GotoMoveState(); return;
-        case State::Idle: GotoIdleState(); return;
+        case State::Move:
+            GotoMoveState();
+            return;
+        case State::Idle:
+            GotoIdleState();
+            return;
     }
     throw BrelwynException("Unknown mammoth state");
 }
@@ -27,14 +31,30 @@ void MammothAnimatorController::GotoMoveState() {
     Fire("GotoMoveState");
 }
 
-void MammothAnimatorController::TriggerThinking() { React("Thinking", "Thinking", "Thinking"); }
-void MammothAnimatorController::TriggerHappy() { React("Happy", "JoyIdle", "JoyWalk"); }
-void MammothAnimatorController::TriggerScared() { React("Scared", "ScaredIdle", "ScaredWalk"); }
-void MammothAnimatorController::TriggerSurprised() { React("Surprised", "SurprisedIdle", "SurprisedIdle"); }
-void MammothAnimatorController::TriggerLookForward() { React("LookForward", "LookForward", "LookForward"); }
-void MammothAnimatorController::TriggerLookDown() { React("LookDown", "LookDown", "LookDown"); }
-void MammothAnimatorController::TriggerHatGrab() { PlayState("HatGrab"); }
-void MammothAnimatorController::TriggerGiveHat() { PlayState("GiveHat"); }
+void MammothAnimatorController::TriggerThinking() {
+    React("Thinking", "Thinking", "Thinking");
+}
+void MammothAnimatorController::TriggerHappy() {
+    React("Happy", "JoyIdle", "JoyWalk");
+}
+void MammothAnimatorController::TriggerScared() {
+    React("Scared", "ScaredIdle", "ScaredWalk");
+}
+void MammothAnimatorController::TriggerSurprised() {
+    React("Surprised", "SurprisedIdle", "SurprisedIdle");
+}
+void MammothAnimatorController::TriggerLookForward() {
+    React("LookForward", "LookForward", "LookForward");
+}
+void MammothAnimatorController::TriggerLookDown() {
+    React("LookDown", "LookDown", "LookDown");
+}
+void MammothAnimatorController::TriggerHatGrab() {
+    PlayState("HatGrab");
+}
+void MammothAnimatorController::TriggerGiveHat() {
+    PlayState("GiveHat");
+}
 
 void MammothAnimatorController::React(const char* trigger, const char* idleClip, const char* walkClip) {
     if (forceHardAnimationTransition) {

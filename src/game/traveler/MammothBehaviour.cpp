@@ -64,7 +64,8 @@ void MammothBehaviour::Awake() {
     currentNodeId = 0;
     eng::Animator* animator = gameObject().GetComponentInChildren<eng::Animator>(true);
     if (!animator) {
-        eng::Log::Warning("MammothBehaviour on '" + name() + "' has no Animator: the mammoth does not animate");
+        eng::Log::Warning("MammothBehaviour on '" + name() +
+                          "' has no Animator: the mammoth does not animate");
     }
     animatorController = MammothAnimatorController(animator, forceHardAnimationTransition);
     rigidBody = GetComponent<eng::Rigidbody2D>();
@@ -173,7 +174,8 @@ void MammothBehaviour::HappyReactionIfNeeded() {
     if (!travelerEntityDef.shouldPlayHappyAnimation || !PathToFinalNodeIsClear()) return;
     HappySound();
     animatorController.TriggerHappy();
-    if (auto* events = GetComponent<ITravelEventsRaiser>()) events->RaiseLastTravelNodeVisible();
+    for (ITravelEventsRaiser* events : gameObject().GetComponents<ITravelEventsRaiser>())
+        events->RaiseLastTravelNodeVisible();
 }
 
 void MammothBehaviour::LoadNextLevel() {
@@ -257,9 +259,15 @@ std::shared_ptr<eng::Sprite> MammothBehaviour::HatSprite(const std::string& hatI
 
 // --- sounds ---
 
-void MammothBehaviour::HappySound() { PlaySound(happySoundFX, "happySoundFX"); }
-void MammothBehaviour::WaitingSound() { PlaySound(waitingSoundFX, "waitingSoundFX"); }
-void MammothBehaviour::ThinkingSound() { PlaySound(thinkingSoundFX, "thinkingSoundFX"); }
+void MammothBehaviour::HappySound() {
+    PlaySound(happySoundFX, "happySoundFX");
+}
+void MammothBehaviour::WaitingSound() {
+    PlaySound(waitingSoundFX, "waitingSoundFX");
+}
+void MammothBehaviour::ThinkingSound() {
+    PlaySound(thinkingSoundFX, "thinkingSoundFX");
+}
 
 void MammothBehaviour::PlaySound(SoundFX& sound, const char* field) {
     // A mammoth without that sound stays quiet for it.

@@ -21,8 +21,12 @@ void TitleMammothBehaviour::Awake() {
     if (!audioSource) audioSource = gameObject().AddComponent<eng::AudioSource>();
 }
 
-void TitleMammothBehaviour::HappySound() { Play(happySoundFX, "happySoundFX"); }
-void TitleMammothBehaviour::WaitingSound() { Play(waitingSoundFX, "waitingSoundFX"); }
+void TitleMammothBehaviour::HappySound() {
+    Play(happySoundFX, "happySoundFX");
+}
+void TitleMammothBehaviour::WaitingSound() {
+    Play(waitingSoundFX, "waitingSoundFX");
+}
 
 void TitleMammothBehaviour::Play(SoundFX& sound, const char* field) {
     if (sound.soundFXPrefab.empty()) {
@@ -33,7 +37,8 @@ void TitleMammothBehaviour::Play(SoundFX& sound, const char* field) {
     try {
         sound.Play();
     } catch (const std::exception& e) {
-        eng::Log::Error("TitleMammothBehaviour on '" + name() + "': " + field + " cannot be played: " + e.what());
+        eng::Log::Error("TitleMammothBehaviour on '" + name() + "': " + field +
+                        " cannot be played: " + e.what());
     }
 }
 

@@ -24,8 +24,8 @@ void TravelNode::Start() {
     if (eng::GameObject* informant = backInformant.get()) {
         backTravelNodeInformant = informant->GetComponent<TravelNodeInformantBehaviour>();
         if (!backTravelNodeInformant) {
-            eng::Log::Error("TravelNode " + std::to_string(nodeId) + " on '" + name() + "': its backInformant '" +
-                            informant->name +
+            eng::Log::Error("TravelNode " + std::to_string(nodeId) + " on '" + name() +
+                            "': its backInformant '" + informant->name +
                             "' carries no TravelNodeInformantBehaviour; the way to the node is not watched");
         }
     }

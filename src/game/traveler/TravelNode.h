@@ -16,8 +16,8 @@ class TravelNodeInformantBehaviour;
 // created of them), and a node without one is final.
 class TravelNode : public eng::Behaviour {
   public:
-    int nodeId = 0;                          // level data
-    eng::Ref<eng::GameObject> backInformant;  // level data: carries the informant
+    int nodeId = 0;                            // level data
+    eng::Ref<eng::GameObject> backInformant;   // level data: carries the informant
     bool checkNextNodeBeforeTraveling = true;  // level data
     bool isHatNode = false;                    // level data; stored
     bool isFinalNode = false;                  // level data, also set on the first frame

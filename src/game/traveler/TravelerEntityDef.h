@@ -5,8 +5,8 @@ namespace game {
 // The traveler's parameters, set by the level. Fields marked "stored" are kept with the
 // level data for its authors; nothing in the game reads them.
 struct TravelerEntityDef {
-    bool endLevelOnLastNode = true;  // stored: the last node always ends the level
-    float speed = 10.0f;             // walking speed, world units per second
+    bool endLevelOnLastNode = true;          // stored: the last node always ends the level
+    float speed = 10.0f;                     // walking speed, world units per second
     float distanceToTriggerNextNode = 0.5f;  // stored
     float waitingTimeBeforeMoving = 0.25f;   // stored
     // Seconds the traveler lies knocked over before it starts to stand up.

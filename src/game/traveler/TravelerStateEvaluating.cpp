@@ -10,8 +10,8 @@ TravelerStateEvaluating::TravelerStateEvaluating(ITravelerEntityForState& travel
 
 void TravelerStateEvaluating::enterState() {
     // Back at the first node after a restart: the mammoth wonders what went wrong.
-    if (parentTraveler.TravelerDefinition().shouldPlayThinkingAnimation && parentTraveler.CurrentNodeId() == 1 &&
-        LevelRestartCounter::WasRestarted()) {
+    if (parentTraveler.TravelerDefinition().shouldPlayThinkingAnimation &&
+        parentTraveler.CurrentNodeId() == 1 && LevelRestartCounter::WasRestarted()) {
         parentTraveler.Animator().GotoIdleState();
         parentTraveler.Animator().TriggerThinking();
         parentTraveler.ThinkingSound();

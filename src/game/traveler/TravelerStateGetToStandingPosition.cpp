@@ -17,7 +17,8 @@ void TravelerStateGetToStandingPosition::enterState() {
     args.easeType = STANDING_UP_EASE;
     args.delay = parentTraveler.TravelerDefinition().waitingTimeBeforeStanding;
     args.onCompleteMethod = "SetToEvaluateState";
-    standingUp = eng::Tweens::RotateTo(parentTraveler.Transform().gameObject(), targetAngle_, std::move(args));
+    standingUp =
+        eng::Tweens::RotateTo(parentTraveler.Transform().gameObject(), targetAngle_, std::move(args));
 }
 
 void TravelerStateGetToStandingPosition::exitState() {

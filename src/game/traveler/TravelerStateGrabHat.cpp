@@ -19,9 +19,10 @@ void TravelerStateGrabHat::enterState() {
     const LevelObject& level = navigation->CurrentLevel()->LevelInfo();
     const std::string levelName = "Level '" + DataError::Excerpt(level.ID) + "'";
     if (!level.hatID || level.hatID->empty()) {
-        eng::Log::Error(levelName +
-                        " has the mammoth grab a hat, but the catalogue gives the level no hatID: no hat is won "
-                        "or worn");
+        eng::Log::Error(
+            levelName +
+            " has the mammoth grab a hat, but the catalogue gives the level no hatID: no hat is won "
+            "or worn");
         return;
     }
     const std::string& hatID = *level.hatID;

@@ -20,8 +20,10 @@ eng::Vector3 MoveTowards(eng::Vector3 from, eng::Vector3 to, float maxStep) {
     return {from.x + d.x * k, from.y + d.y * k, from.z + d.z * k};
 }
 
+// Every event component of the node raises its list.
 void RaiseReached(TravelNode& node) {
-    if (auto* events = node.gameObject().GetComponent<ITravelEventsRaiser>()) events->RaiseTravelNodeReached();
+    for (ITravelEventsRaiser* events : node.gameObject().GetComponents<ITravelEventsRaiser>())
+        events->RaiseTravelNodeReached();
 }
 
 }  // namespace

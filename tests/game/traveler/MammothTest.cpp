@@ -83,9 +83,17 @@ TEST_F(MammothTest, TheWornHatIsDrawnOnEveryHeadSlotAtItsOffset) {
         {"the mammoth's own hair shows no picture", "NoHat", true, nullptr, {0.0f, -0.05f, 0.0f}, nullptr},
         {"no hat worn: every slot cleared", std::nullopt, true, nullptr, untouched, nullptr},
         {"a hat whose picture the sheet lacks", "Beret", true, nullptr, {0.3f, -0.1f, 0.0f}, nullptr},
-        {"a hat the catalogue lacks: the bare head's record", "Ghost", true, nullptr, {0.0f, -0.05f, 0.0f},
+        {"a hat the catalogue lacks: the bare head's record",
+         "Ghost",
+         true,
+         nullptr,
+         {0.0f, -0.05f, 0.0f},
          "that hat (Ghost) is not supported"},
-        {"no sheet listed: the catalogue's pictures", "TopHat", false, catalogueTopHat, {0.1f, -0.2f, 0.0f},
+        {"no sheet listed: the catalogue's pictures",
+         "TopHat",
+         false,
+         catalogueTopHat,
+         {0.1f, -0.2f, 0.0f},
          nullptr},
     };
     for (const Case& c : cases) {
@@ -139,7 +147,8 @@ TEST_F(MammothTest, ChangingTheHatSavesItAndShowsIt) {
     mammoth->ChangeHat("NoHat");
     EXPECT_EQ(worn->worn, std::optional<std::string>("NoHat"));
     EXPECT_EQ(SlotSprite(*mammoth, 0), nullptr);
-    EXPECT_EQ(log.Count(eng::LogSeverity::Error, "could not be saved after the mammoth put on the hat 'NoHat'"), 1);
+    EXPECT_EQ(
+        log.Count(eng::LogSeverity::Error, "could not be saved after the mammoth put on the hat 'NoHat'"), 1);
 }
 
 TEST_F(MammothTest, TooRotatedMeansMoreThan45DegreesFromTheNodesAngleEachWrappedToAHalfTurn) {

@@ -28,14 +28,17 @@ class TravelNodeTest : public TravelerFixture {
 TEST_F(TravelNodeTest, TheChainLinksEachNodeToTheOneNumberedOneMoreAndTheLastIsFinal) {
     struct Case {
         const char* what;
-        std::vector<int> ids;    // created in this order
-        std::vector<int> next;   // index (into ids) of each node's next, -1 for none
+        std::vector<int> ids;   // created in this order
+        std::vector<int> next;  // index (into ids) of each node's next, -1 for none
         std::vector<bool> final;
     };
     const Case cases[] = {
         {"0, 1, 2", {0, 1, 2}, {1, 2, -1}, {false, false, true}},
         {"made out of order", {2, 0, 1}, {-1, 2, 0}, {true, false, false}},
-        {"two nodes 3: the later one wins", {0, 1, 2, 3, 3}, {1, 2, 4, -1, -1}, {false, false, false, true, true}},
+        {"two nodes 3: the later one wins",
+         {0, 1, 2, 3, 3},
+         {1, 2, 4, -1, -1},
+         {false, false, false, true, true}},
         {"a gap ends the chain", {0, 1, 3}, {1, -1, -1}, {false, true, true}},
         {"the top of the integers has no next", {INT_MAX - 1, INT_MAX}, {1, -1}, {false, true}},
     };
@@ -44,10 +47,12 @@ TEST_F(TravelNodeTest, TheChainLinksEachNodeToTheOneNumberedOneMoreAndTheLastIsF
         eng::Runtime local;
         local.UseVirtualClock();
         std::vector<game::TravelNode*> nodes;
-        for (std::size_t i = 0; i < c.ids.size(); ++i) nodes.push_back(Node(c.ids[i], static_cast<float>(i)));
+        for (std::size_t i = 0; i < c.ids.size(); ++i)
+            nodes.push_back(Node(c.ids[i], static_cast<float>(i)));
         local.RunFrame();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const game::TravelNode* expected = c.next[i] < 0 ? nullptr : nodes[static_cast<std::size_t>(c.next[i])];
+            const game::TravelNode* expected =
+                c.next[i] < 0 ? nullptr : nodes[static_cast<std::size_t>(c.next[i])];
             EXPECT_EQ(nodes[i]->NextTravelNode(), expected) << "node " << i;
             EXPECT_EQ(nodes[i]->isFinalNode, c.final[i]) << "node " << i;
         }
@@ -57,7 +62,7 @@ TEST_F(TravelNodeTest, TheChainLinksEachNodeToTheOneNumberedOneMoreAndTheLastIsF
 TEST_F(TravelNodeTest, TheWayIsClearUnlessABlockAheadTouchesAnInformantAlongTheChain) {
     struct Case {
         const char* what;
-        float blockX;          // NaN: no block
+        float blockX;  // NaN: no block
         float mammothX;
         bool node2ChecksNext;  // node 2's checkNextNodeBeforeTraveling
         bool clearToNode1;
@@ -119,8 +124,11 @@ TEST_F(TravelNodeTest, AnInformantWithoutAColliderOrANodeWithoutAnInformantIsRep
     eng::GameObject* wrong = eng::GameObject::Create("NotAnArea");
     node->backInformant = wrong;
     runtime.RunFrame();
-    EXPECT_EQ(log.Count(eng::LogSeverity::Error, "TravelNodeInformantBehaviour on 'BareArea' has no 2D collider"), 1);
-    EXPECT_EQ(log.Count(eng::LogSeverity::Error, "backInformant 'NotAnArea' carries no TravelNodeInformantBehaviour"),
+    EXPECT_EQ(
+        log.Count(eng::LogSeverity::Error, "TravelNodeInformantBehaviour on 'BareArea' has no 2D collider"),
+        1);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Error,
+                        "backInformant 'NotAnArea' carries no TravelNodeInformantBehaviour"),
               1);
     EXPECT_TRUE(node->PathToNextNodeIsClear(MammothAt(-5.0f)));
 }
@@ -131,7 +139,8 @@ TEST_F(TravelNodeTest, GroundIsAnIceOrLavaBlockByName) {
         bool ground;
     };
     const Case cases[] = {
-        {"IceBlock", true}, {"LavaBlock (2)", true}, {"hiddenLAVABLOCK", true}, {"Rock", false}, {"Ice", false},
+        {"IceBlock", true}, {"LavaBlock (2)", true}, {"hiddenLAVABLOCK", true},
+        {"Rock", false},    {"Ice", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -103,7 +103,8 @@ class FakeHats : public eng::Behaviour, public game::IHatsManager {
     const game::HatDef& GetHatDef(const std::string& id) const override {
         const auto it = hats.find(id);
         if (it != hats.end()) return it->second;
-        eng::Log::Error("HatsManager was asked for a specific hat, but that hat (" + id + ") is not supported");
+        eng::Log::Error("HatsManager was asked for a specific hat, but that hat (" + id +
+                        ") is not supported");
         return hats.at("NoHat");
     }
     std::shared_ptr<eng::Sprite> GetSpriteHat(const std::string& id) const override {

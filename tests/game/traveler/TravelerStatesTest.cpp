@@ -148,8 +148,8 @@ TEST_F(TravelerStatesTest, AfterARestartTheMammothBlockedPastTheStartThinks) {
         game::MammothBehaviour* mammoth = Mammoth();
         mammoth->travelerEntityDef.shouldPlayThinkingAnimation = c.thinkingAllowed;
         mammoth->thinkingSoundFX.soundFXPrefab.path = "sounds/Chime";
-        ASSERT_GT(FramesUntil([&] { return mammoth->CurrentNodeId() == 1 && StateOf(*mammoth) == "EVALUATING"; },
-                              30),
+        ASSERT_GT(FramesUntil(
+                      [&] { return mammoth->CurrentNodeId() == 1 && StateOf(*mammoth) == "EVALUATING"; }, 30),
                   0);
         local.RunFrames(3);
         EXPECT_EQ(AnimationOf(*mammoth) == "T.Thinking", c.thinks) << AnimationOf(*mammoth);
@@ -217,7 +217,8 @@ TEST_F(TravelerStatesTest, GrabbingAHatWinsWearsAndSavesTheLevelsHatOrNothing) {
         {"a hat of the catalogue", "TopHat", true, nullptr},
         {"a level with no hatID", std::nullopt, false,
          "Level 'HatLevel' has the mammoth grab a hat, but the catalogue gives the level no hatID"},
-        {"a hat the catalogue lacks", "Crown", false, "Level 'HatLevel' awards the hat 'Crown', which the hats catalogue lacks"},
+        {"a hat the catalogue lacks", "Crown", false,
+         "Level 'HatLevel' awards the hat 'Crown', which the hats catalogue lacks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,7 +7,8 @@
 namespace game::travelerinternal {
 
 void HideEditingSprite(eng::GameObject& go) {
-    if (auto* sprite = go.GetComponent<eng::SpriteRenderer>()) sprite->color = eng::Color{0.0f, 0.0f, 0.0f, 0.0f};
+    if (auto* sprite = go.GetComponent<eng::SpriteRenderer>())
+        sprite->color = eng::Color{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 void AreaBox::Capture(eng::GameObject& go, const char* component) {
