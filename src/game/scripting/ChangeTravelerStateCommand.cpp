@@ -12,6 +12,19 @@ bool ChangeTravelerStateCommand::IsKnownState(const std::string& name) {
     return name == STATE_IDLE || name == STATE_EVALUATE || name == STATE_GRAB_HAT;
 }
 
+namespace {
+
+std::string UnknownState(const std::string& name) {
+    return "ChangeTravelerStateCommand - Unknown state: " + DataError::Excerpt(name);
+}
+
+}  // namespace
+
+std::optional<GameObjectCommand::FieldProblem> ChangeTravelerStateCommand::CheckLoadedFields() const {
+    if (IsKnownState(state)) return std::nullopt;
+    return FieldProblem{"state", UnknownState(state) + " (one of: idle, evaluate, grabHat)"};
+}
+
 void ChangeTravelerStateCommand::SetState(const std::string& name) {
     if (!IsKnownState(name)) {
         throw std::invalid_argument("ChangeTravelerStateCommand - Unknown state: " +
@@ -31,7 +44,7 @@ void ChangeTravelerStateCommand::Trigger(eng::GameObject* go, const EventParamet
     } else if (state == STATE_GRAB_HAT) {
         mammoth->SetToGrabHatState();
     } else {
-        throw std::runtime_error("ChangeTravelerStateCommand - Unknown state: " + DataError::Excerpt(state));
+        throw std::runtime_error(UnknownState(state));
     }
 }
 

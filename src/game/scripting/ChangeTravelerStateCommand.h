@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/scripting/GameObjectCommand.h"
@@ -26,6 +27,9 @@ class ChangeTravelerStateCommand : public GameObjectCommand {
     // `state` from a level file: one of the three names.
     const std::string& GetState() const { return state; }
     void SetState(const std::string& name);
+
+    // A level file must name one of the three (also when it leaves `state` out).
+    std::optional<FieldProblem> CheckLoadedFields() const override;
 
     static bool IsKnownState(const std::string& name);
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SharedAsset.h"
 #include "game/scripting/EventParameter.h"
@@ -21,6 +24,15 @@ class GameObjectCommand : public eng::SharedAsset {
     // at that time). `go` is null when the target is gone.
     virtual void Trigger(eng::GameObject* go, const EventParameters& parameters,
                          const TriggerEvent& triggerEvent) = 0;
+
+    // A field of the kind's own that a level file left so that the command cannot run.
+    struct FieldProblem {
+        std::string field;
+        std::string reason;
+    };
+    // Asked once the holder naming it has been read; the holder fails the load naming the
+    // field. None by default.
+    virtual std::optional<FieldProblem> CheckLoadedFields() const { return std::nullopt; }
 };
 
 }  // namespace game

@@ -87,6 +87,8 @@ void GameObjectsCommandHolder::OnLoaded(eng::ReadContext& ctx) {
     }
     // Checked again by every definition that uses this holder: the kind is settled now.
     commandTypeWritten = true;
+    if (const auto problem = command->CheckLoadedFields())
+        FailAtField(ctx, *this, ("command." + problem->field).c_str(), problem->reason);
     if (!goFinder.NamesATarget())
         FailAtField(ctx, *this, "goFinder",
                     "goFinder missing: give the objects to act on (\"go\" or \"goName\")");

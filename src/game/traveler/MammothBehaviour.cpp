@@ -95,10 +95,6 @@ void MammothBehaviour::Update() {
     if (currentState_) currentState_->onUpdate();
 }
 
-void MammothBehaviour::OnDestroy() {
-    if (currentState_) currentState_->exitState();
-}
-
 // --- states ---
 
 void MammothBehaviour::SetNewState(std::unique_ptr<ITravelerState> state) {

@@ -52,7 +52,6 @@ class MammothBehaviour : public eng::Behaviour, public ITravelerEntityForState {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // ITravelerEntityForState
     eng::Transform& Transform() override { return transform(); }

@@ -1,5 +1,6 @@
 #include "game/traveler/TravelerStateGetToStandingPosition.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/traveler/TravelNode.h"
@@ -23,7 +24,7 @@ void TravelerStateGetToStandingPosition::enterState() {
 
 void TravelerStateGetToStandingPosition::exitState() {
     if (standingUp == 0) return;
-    eng::TweenSystem::Current().Stop(standingUp);
+    if (eng::Runtime* runtime = eng::Runtime::TryCurrent()) eng::TweenSystem::Of(*runtime).Stop(standingUp);
     standingUp = 0;
 }
 

@@ -174,21 +174,34 @@ TEST_F(TravelerCommandsTest, NodeAndMammothEventListsRunThroughTheObjectEventCom
 class TravelerCommandFilesTest : public ::testing::Test, public enginetest::SceneFixture {};
 
 TEST_F(TravelerCommandFilesTest, AnUnknownTravelerStateFailsTheLoadNamingFileObjectAndField) {
-    WriteScene("Sleepy", R"({"objects": [
-        {"name": "Traveler001"},
-        {"name": "Lever", "components": [{"type": "GameObjectEventBehaviour", "events": {"onTouchEnter": [
-            {"trigger": {"type": "GameObjectsCommandHolder", "goFinder": {"goName": "Traveler001"},
-                         "command": {"type": "ChangeTravelerStateCommand", "state": "sleep"}}}]}}]}]})");
-    try {
-        eng::SceneManager::LoadScene("Sleepy");
-        ADD_FAILURE() << "the scene loaded";
-    } catch (const eng::SceneLoadError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("scenes/Sleepy.json"), std::string::npos) << message;
-        EXPECT_NE(message.find("\"Lever\""), std::string::npos) << message;
-        EXPECT_NE(message.find("command.state"), std::string::npos) << message;
-        EXPECT_NE(message.find("ChangeTravelerStateCommand - Unknown state: sleep"), std::string::npos)
-            << message;
+    struct Case {
+        const char* what;
+        std::string holder;
+    };
+    const std::string finder = R"("type": "GameObjectsCommandHolder", "goFinder": {"goName": "Traveler001"})";
+    const Case cases[] = {
+        {"a state the mammoth has not",
+         finder + R"(, "command": {"type": "ChangeTravelerStateCommand", "state": "sleep"})"},
+        {"no state at all", finder + R"(, "commandType": "ChangeTravelerStateCommand")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteScene("Sleepy", R"({"objects": [
+            {"name": "Traveler001"},
+            {"name": "Lever", "components": [{"type": "GameObjectEventBehaviour", "events": {"onTouchEnter": [
+                {"trigger": {)" + c.holder +
+                                 "}}]}}]}]}");
+        try {
+            eng::SceneManager::LoadScene("Sleepy");
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const eng::SceneLoadError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("scenes/Sleepy.json"), std::string::npos) << message;
+            EXPECT_NE(message.find("\"Lever\""), std::string::npos) << message;
+            EXPECT_NE(message.find("command.state"), std::string::npos) << message;
+            EXPECT_NE(message.find("ChangeTravelerStateCommand - Unknown state: "), std::string::npos)
+                << message;
+        }
     }
 
     WriteScene("Awake", R"({"objects": [
@@ -203,6 +216,67 @@ TEST_F(TravelerCommandFilesTest, AnUnknownTravelerStateFailsTheLoadNamingFileObj
     EXPECT_EQ(holder->commandType,
               game::GameObjectsCommandHolder::GameObjectCommandType::ChangeTravelerStateCommand);
     EXPECT_EQ(dynamic_cast<const game::ChangeTravelerStateCommand&>(*holder->command).state, "grabHat");
+}
+
+TEST_F(TravelerCommandFilesTest, TheTravelersComponentsReadFromALevelFile) {
+    WriteScene("Way", R"({"objects": [
+        {"name": "Ground", "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
+        {"id": "area", "name": "Informant1", "components": [
+            {"type": "BoxCollider2D", "size": [4, 2], "isTrigger": true},
+            {"type": "TravelNodeInformantBehaviour"}]},
+        {"name": "Node1", "transform": {"position": [10, 1, 0]}, "components": [
+            {"type": "TravelNode", "nodeId": 1, "backInformant": "area", "checkNextNodeBeforeTraveling": false,
+             "isHatNode": true}]},
+        {"name": "Detector", "components": [{"type": "BoxCollider2D"}, {"type": "GroundDetectionController"}]},
+        {"id": "mammoth", "name": "Traveler001", "components": [
+            {"type": "MammothBehaviour", "startIdle": true, "forceHardAnimationTransition": true,
+             "hatGameObjects": ["slot"],
+             "travelerEntityDef": {"speed": 4, "waitingTimeBeforeStanding": 0.5,
+                                   "shouldPlayHappyAnimation": false}}],
+         "children": [{"id": "slot", "name": "HatSlot"}]},
+        {"name": "Title", "components": [{"type": "TitleMammothBehaviour"}]}]})");
+    eng::SceneManager::LoadScene("Way");
+    const auto* mammoth = eng::GameObject::Find("Traveler001")->GetComponent<game::MammothBehaviour>();
+    ASSERT_NE(mammoth, nullptr);
+    EXPECT_TRUE(mammoth->startIdle);
+    EXPECT_TRUE(mammoth->forceHardAnimationTransition);
+    EXPECT_FLOAT_EQ(mammoth->travelerEntityDef.speed, 4.0f);
+    EXPECT_FLOAT_EQ(mammoth->travelerEntityDef.waitingTimeBeforeStanding, 0.5f);
+    EXPECT_FALSE(mammoth->travelerEntityDef.shouldPlayHappyAnimation);
+    ASSERT_EQ(mammoth->hatGameObjects.size(), 1u);
+    EXPECT_EQ(mammoth->hatGameObjects[0]->name, "HatSlot");
+    const auto* node = eng::GameObject::Find("Node1")->GetComponent<game::TravelNode>();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->nodeId, 1);
+    EXPECT_EQ(node->backInformant.get(), eng::GameObject::Find("Informant1"));
+    EXPECT_FALSE(node->checkNextNodeBeforeTraveling);
+    EXPECT_TRUE(node->isHatNode);
+
+    // Numbers that would send the mammoth off the level are refused where they are written.
+    struct Bad {
+        const char* def;
+        const char* field;
+    };
+    const Bad bads[] = {
+        {R"({"speed": -1})", "travelerEntityDef.speed"},
+        {R"({"speed": 1e9})", "travelerEntityDef.speed"},
+        {R"({"waitingTimeBeforeStanding": -0.5})", "travelerEntityDef.waitingTimeBeforeStanding"},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.def);
+        WriteScene("BadWay", std::string(R"({"objects": [{"name": "Traveler001", "components": [
+            {"type": "MammothBehaviour", "travelerEntityDef": )") +
+                                 bad.def + "}]}]}");
+        try {
+            eng::SceneManager::LoadScene("BadWay");
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const eng::SceneLoadError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("scenes/BadWay.json"), std::string::npos) << message;
+            EXPECT_NE(message.find("\"Traveler001\""), std::string::npos) << message;
+            EXPECT_NE(message.find(bad.field), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace
