@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -58,6 +61,14 @@ struct Way {
         traveler->transform().localPosition = {0.0f, 1.0f, 0.0f};
         traveler->AddComponent<eng::Rigidbody2D>()->SetGravityScale(0.0f);
         traveler->AddComponent<eng::BoxCollider2D>()->SetSize({1.0f, 1.0f});
+        // The base states and their triggers, as the mammoth's controller has them.
+        traveler->AddComponent<eng::Animator>()->controller = eng::AnimatorController::FromJson(
+            nlohmann::json::parse(R"({"parameters": [{"name": "GotoIdleState", "type": "trigger"},
+                                                     {"name": "GotoMoveState", "type": "trigger"}],
+                                      "states": [{"name": "Idle"}, {"name": "Move"}],
+                                      "anyState": [{"to": "Idle", "trigger": "GotoIdleState"},
+                                                   {"to": "Move", "trigger": "GotoMoveState"}]})"),
+            "animations/bench/Mammoth");
         mammoth = traveler->AddComponent<game::MammothBehaviour>();
         // Slow enough that a long run never reaches the end of the way.
         mammoth->travelerEntityDef.speed = 0.3f;
