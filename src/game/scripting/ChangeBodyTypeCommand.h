@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/BodyType.h"
 #include "game/scripting/GameObjectCommand.h"
 
 namespace game {
@@ -10,11 +11,8 @@ namespace game {
 // BODY_TYPE_STATIC gives a kinematic body too, so later commands can still move it.
 class ChangeBodyTypeCommand : public GameObjectCommand {
   public:
-    enum class eBodyType {
-        BODY_TYPE_STATIC = 0,
-        BODY_TYPE_DYNAMIC = 1,
-        BODY_TYPE_KINEMATIC = 2,
-    };
+    // The same values the traveler's states name.
+    using eBodyType = game::eBodyType;
 
     eBodyType newBodyType = eBodyType::BODY_TYPE_STATIC;
 

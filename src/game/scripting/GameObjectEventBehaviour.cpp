@@ -212,4 +212,12 @@ void GameObjectEventBehaviour::CleanupBeforeSplit(eng::GameObject* left, eng::Ga
 
 void GameObjectEventBehaviour::AfterSplit(eng::GameObject*) {}
 
+void GameObjectEventBehaviour::RaiseTravelNodeReached() {
+    events.OnTravelNodeReached().Trigger(nullptr);
+}
+
+void GameObjectEventBehaviour::RaiseLastTravelNodeVisible() {
+    events.OnLastTravelNodeVisible().Trigger(nullptr);
+}
+
 }  // namespace game

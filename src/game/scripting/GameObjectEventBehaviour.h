@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "game/common/ISplitteableComponent.h"
+#include "game/common/ITravelEventsRaiser.h"
 #include "game/common/LevelNavSubscription.h"
 #include "game/scripting/EventBehaviour.h"
 #include "game/scripting/GameObjectEvents.h"
@@ -17,7 +18,9 @@ namespace game {
 // the destroy list is emptied before a cut removes the object, when navigation leaves the
 // level, when the engine unloads the object's scene (a direct scene load, UnloadScene, the
 // end of the run) and when the application quits, so no teardown ever runs them.
-class GameObjectEventBehaviour : public EventBehaviour, public ISplitteableComponent {
+class GameObjectEventBehaviour : public EventBehaviour,
+                                 public ISplitteableComponent,
+                                 public ITravelEventsRaiser {
   public:
     GameObjectEvents events;  // level data
 
@@ -42,6 +45,11 @@ class GameObjectEventBehaviour : public EventBehaviour, public ISplitteableCompo
     void Split(eng::GameObject* left, eng::GameObject* right) override;
     void CleanupBeforeSplit(eng::GameObject* left, eng::GameObject* right) override;
     void AfterSplit(eng::GameObject* otherGO) override;
+
+    // ITravelEventsRaiser: the traveler reached this node; the mammoth sees its way to the
+    // last node clear. Raised without parameters.
+    void RaiseTravelNodeReached() override;
+    void RaiseLastTravelNodeVisible() override;
 
     void RemoveAllEvents() override { events.Dispose(); }
     void RemoveAllImportedEvents() override { events.DisposeOfAllImportedCommands(); }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/scene/Template.h"
+#include "game/common/LevelRestartCounter.h"
 #include "game/scripting/EventBehaviour.h"
 #include "game/scripting/LevelEvents.h"
 #include "game/services/SoundFX.h"
@@ -16,8 +17,9 @@ namespace game {
 class LevelEventBehaviour : public EventBehaviour {
   public:
     static constexpr const char* RESTART_COUNT = "RESTART_COUNT";
-    // Plays of the current level minus one; −1 until a level starts. Not saved.
-    static inline int restartCount = -1;
+    // Plays of the current level minus one; −1 until a level starts. Not saved. The count
+    // itself lives with the contracts the mammoth (below the level scripts) reads.
+    static inline int& restartCount = LevelRestartCounter::restartCount;
 
     LevelEvents events;                     // level data
     eng::TemplateAsset restartSoundPrefab;  // level data: the restart sound's definition

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,8 +24,19 @@ void EngineBhvr::Awake() {
     analytics = std::make_unique<PMAnalytics>();
     eng::DontDestroyOnLoad(&gameObject());
     IEngine::SetInstance(eng::Ref<IEngine>(this));
+    ICurrentHatService::SetInstance(eng::Ref<ICurrentHatService>(this));
     PMAnalyticsLocator::SetProvider(eng::Ref<IPMAnalyticsProvider>(this));
     eng::Screen::SetSleepTimeout(eng::SleepTimeout::NeverSleep);
+}
+
+std::optional<std::string> EngineBhvr::CurrentHatID() const {
+    RequireBuilt();
+    return gameStateManager->GameState().CurrentHatID();
+}
+
+void EngineBhvr::SetCurrentHatAndSave(std::optional<std::string> hatID) {
+    RequireBuilt();
+    gameStateManager->SetCurrentHatAndSave(std::move(hatID));
 }
 
 void EngineBhvr::BuildGameState() {

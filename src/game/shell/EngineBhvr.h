@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
+#include "game/common/ICurrentHatService.h"
 #include "game/progress/GameStateManager.h"
 #include "game/progress/IEngine.h"
 
@@ -15,7 +18,9 @@ namespace game {
 // The saved game never keeps the game from starting: GameStateManager logs a save it cannot
 // read or write and goes on, and should building it still fail, the run keeps its progress
 // in memory only (logged) and leaves whatever is on disk untouched.
-class EngineBhvr : public eng::Behaviour, public IEngine {
+//
+// It is also where the mammoth, below the saved progress, finds the worn hat.
+class EngineBhvr : public eng::Behaviour, public IEngine, public ICurrentHatService {
   public:
     static constexpr const char* ALREADY_HAVE_ENGINE = "Already have an engine singleton";
 
@@ -25,6 +30,9 @@ class EngineBhvr : public eng::Behaviour, public IEngine {
     IContentIOFactory& IoFactory() override;
     IGameStateManager& GameStateManager() override;
     IPMAnalytics& Analytics() override;
+    // ICurrentHatService, over the saved game.
+    std::optional<std::string> CurrentHatID() const override;
+    void SetCurrentHatAndSave(std::optional<std::string> hatID) override;
     // Replaces the analytics facade (tests, an edition with its own); null is refused.
     void SetAnalytics(std::unique_ptr<IPMAnalytics> analytics);
 

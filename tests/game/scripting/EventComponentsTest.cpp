@@ -29,6 +29,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/common/LevelRestartCounter.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "game/input/MouseInputManager.h"
 #include "game/scripting/FallSoundTriggerEventBehaviour.h"
@@ -512,6 +513,7 @@ TEST_F(LevelScriptTest, RestartsCountUpWithinALevelAndStartAgainOnAnother) {
         if (s.count >= 0) {
             EXPECT_EQ(heard, s.count);
             EXPECT_EQ(LevelEventBehaviour::restartCount, s.count);
+            EXPECT_EQ(game::LevelRestartCounter::restartCount, s.count) << "the count the mammoth reads";
         } else {
             EXPECT_EQ(heard, std::nullopt) << "a menu has no level events";
         }

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "ShellFixture.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Screen.h"
+#include "game/common/ICurrentHatService.h"
 #include "game/progress/IContentIOFactory.h"
 #include "game/services/PMAnalyticsLocator.h"
 #include "game/shell/EngineBhvr.h"
@@ -115,6 +117,22 @@ TEST_F(EngineBhvrTest, ASecondServiceRootRaisesAndTheFirstStays) {
     // The one that refused has no services of its own to hand out.
     EXPECT_THROW(second->GameStateManager(), std::logic_error);
     ExpectServing(first);
+}
+
+// The mammoth, below the saved progress, wears and puts on hats through the service root.
+TEST_F(EngineBhvrTest, TheWornHatIsTheSavedGamesAndAHatPutOnIsSavedAtOnce) {
+    SaveGame();
+    auto* first = MakeManagers();
+    MakeManagers();  // refused: the first stays the hat service
+    log.Clear();
+    game::ICurrentHatService* hats = game::ICurrentHatService::Instance();
+    ASSERT_EQ(hats, static_cast<game::ICurrentHatService*>(first));
+    EXPECT_EQ(hats->CurrentHatID(), std::nullopt) << "the saved game wears none";
+
+    hats->SetCurrentHatAndSave("TopHat");
+    EXPECT_EQ(first->GameStateManager().GameState().CurrentHatID(), std::optional<std::string>("TopHat"));
+    EXPECT_NE(ReadPrefs().find("TopHat"), std::string::npos) << "written before the app can close";
+    EXPECT_EQ(log.Count(LogSeverity::Error), 0);
 }
 
 // Content stores that cannot even be opened: building the game state throws.
