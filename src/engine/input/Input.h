@@ -12,8 +12,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen this frame (the mouse's left button, held while no finger is
 // down, counts as finger InputSystem::MOUSE_FINGER_ID), in screen pixels (origin bottom-left, y up).
-// `deltaPosition` is its movement since the last frame; `deltaTime` the time between its
-// last two changes (seconds).
+// `deltaPosition` is its movement since the last frame; `deltaTime` the time between the
+// last two frames that changed it (seconds).
 struct Touch {
     int fingerId = 0;
     Vector2 position;

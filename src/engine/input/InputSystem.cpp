@@ -232,8 +232,12 @@ void InputSystem::MirrorMouseTouch(const InputEvent& e, double now) {
     Touch& t = *it;
     t.deltaPosition += e.position - t.position;
     t.position = e.position;
-    t.deltaTime = static_cast<float>(now - t.changedAt);
-    t.changedAt = now;
+    // Several reports in one frame are one change: the time is since the last frame that
+    // changed it, never 0 for a finger that moved.
+    if (now > t.changedAt) {
+        t.deltaTime = static_cast<float>(now - t.changedAt);
+        t.changedAt = now;
+    }
     if (e.type == T::PointerUp) {
         t.phase = TouchPhase::Ended;
     } else if (t.phase != TouchPhase::Began) {
@@ -261,8 +265,12 @@ void InputSystem::ApplyTouch(const InputEvent& e, double now) {
     Touch& t = *it;
     t.deltaPosition += e.position - t.position;
     t.position = e.position;
-    t.deltaTime = static_cast<float>(now - t.changedAt);
-    t.changedAt = now;
+    // Several reports in one frame are one change: the time is since the last frame that
+    // changed it, never 0 for a finger that moved.
+    if (now > t.changedAt) {
+        t.deltaTime = static_cast<float>(now - t.changedAt);
+        t.changedAt = now;
+    }
     if (e.type == T::PointerUp) {
         t.phase = TouchPhase::Ended;
     } else if (t.phase != TouchPhase::Began) {

@@ -90,7 +90,10 @@ void UISystem::HandlePointer(Vector2 screen, PointerPhase phase) {
 
 void UISystem::SetInputLocked(bool locked) {
     locked_ = locked;
-    if (!locked) return;
+    if (locked) CancelPress();
+}
+
+void UISystem::CancelPress() {
     if (Selectable* s = pressed_.get()) s->SetPressed(false);
     pressed_.reset();
 }

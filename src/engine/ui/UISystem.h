@@ -43,6 +43,9 @@ class UISystem final : public ISubsystem {
 
     bool inputLocked() const { return locked_; }
     void SetInputLocked(bool locked);
+    // Ends the press under way without a click: the pointer went on to do something else
+    // (a drag of a scrolling list), so lifting it must not press what it first landed on.
+    void CancelPress();
     // The pointer was over a raycast target at the last pointer step (game input that
     // should not act through the UI reads this).
     bool pointerOverUI() const { return over_; }

@@ -175,6 +175,22 @@ TEST_F(InputTest, MouseDragIsAlsoATouchForTouchScreens) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputTest, SeveralReportsInOneFrameAreOneChangeOfTheTouch) {
+    // Phones report a finger more often than frames run: the touch's time is since the last
+    // frame that moved it, so its speed (movement over time) stays readable.
+    for (S source : {S::Touch, S::Mouse}) {
+        Run({{Pointer(T::PointerDown, {10, 10}, source)}});
+        Run({{Pointer(T::PointerMove, {20, 10}, source), Pointer(T::PointerMove, {32, 10}, source)}});
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{22, 0}));
+        EXPECT_NEAR(Input::GetTouch(0).deltaTime, 1.0f / 60.0f, 1e-5f);
+        Run({{}, {Pointer(T::PointerMove, {40, 10}, source)}});  // still for a frame, then moved
+        EXPECT_NEAR(Input::GetTouch(0).deltaTime, 2.0f / 60.0f, 1e-5f);
+        Run({{Pointer(T::PointerUp, {40, 10}, source)}, {}});
+        EXPECT_EQ(Input::touchCount(), 0);
+    }
+}
+
 TEST_F(InputTest, BadReplayFilesNameTheFileAndTheField) {
     struct Case {
         const char* json;

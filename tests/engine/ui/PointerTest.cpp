@@ -66,6 +66,21 @@ TEST_F(PointerTest, PanelsAndDisabledButtonsBlockWhileUntargetedGraphicsAndLabel
     EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(PointerTest, ACancelledPressNeverClicksAndTheNextPressStillDoes) {
+    int clicks = 0;
+    eng::Button* button = ButtonAt("Card", *canvas_, {0, 0}, {200, 100}, clicks);
+    ui_->HandlePointer(Screen({0, 0}), PointerPhase::Pressed);
+    ASSERT_TRUE(button->pressed());
+    ui_->CancelPress();  // the finger went on to drag a list
+    EXPECT_FALSE(button->pressed());
+    EXPECT_EQ(ui_->pressed(), nullptr);
+    ui_->HandlePointer(Screen({0, 0}), PointerPhase::Released);
+    EXPECT_EQ(clicks, 0);
+    ui_->CancelPress();  // nothing pressed: nothing happens
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerTest, AClickNeedsDownAndUpOnTheSameButton) {
     int a = 0, b = 0;
     eng::Button* left = ButtonAt("A", *canvas_, {-200, 0}, {200, 100}, a);
