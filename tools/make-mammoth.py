@@ -328,8 +328,9 @@ def clips():
     c = Clip(2.2)
     c.key("Head", "rotation", (0, 0), (0.3, 8), (1.2, 8), (1.5, 0), (2.2, 0))
     c.key("Pupil", "position", (0, (0, 0)), (0.25, (0.0, 0.1)), (1.2, (0.0, 0.1)), (1.4, (0, 0)))
-    c.key("Trunk", "rotation", (0, 0), (0.5, 150), (0.95, 150), (1.35, 0), (2.2, 0))
-    c.key("TrunkTip", "rotation", (0, 0), (0.5, 40), (0.65, 55), (0.8, 40), (0.95, 50), (1.35, 0), (2.2, 0))
+    # Forward and up the front of the face, the tip curling back onto the brim.
+    c.key("Trunk", "rotation", (0, 0), (0.5, 172), (0.95, 172), (1.35, 0), (2.2, 0))
+    c.key("TrunkTip", "rotation", (0, 0), (0.5, 40), (0.65, 28), (0.8, 44), (0.95, 34), (1.35, 0), (2.2, 0))
     c.key("HatAnchor", "scale", (0, (1, 1)), (0.6, (1, 1)), (0.7, (1.16, 0.86)), (0.82, (0.92, 1.1)),
           (0.95, (1.04, 0.97)), (1.05, (1, 1)), (2.2, (1, 1)))
     c.key("HatAnchor", "rotation", (0, 0), (0.6, 0), (0.75, -8), (0.9, 6), (1.05, -3), (1.15, 0), (2.2, 0))
@@ -341,14 +342,15 @@ def clips():
     c.key("Tail", "rotation", *(swing(1.35, 0.16, 15.0, 5) + [(2.2, 0)]))
     out["HatGrab"] = c
 
-    # GiveHat: the trunk lifts the hat off and holds it out with a bow, then puts it back.
+    # GiveHat: the trunk lifts the hat off by its brim and holds it out with a bow, then puts
+    # it back.
     c = Clip(2.4)
-    c.key("Trunk", "rotation", (0, 0), (0.45, 150), (0.6, 150), (0.95, 95), (1.45, 95), (1.8, 150),
-          (1.95, 150), (2.4, 0))
-    c.key("TrunkTip", "rotation", (0, 0), (0.45, 45), (0.95, 30), (1.45, 30), (1.8, 45), (2.4, 0))
-    c.key("HatAnchor", "position", (0, (0, 0)), (0.6, (0, 0)), (0.95, (0.55, 0.3)), (1.45, (0.55, 0.3)),
+    c.key("Trunk", "rotation", (0, 0), (0.45, 172), (0.6, 172), (0.95, 172), (1.45, 172), (1.8, 172),
+          (1.95, 172), (2.4, 0))
+    c.key("TrunkTip", "rotation", (0, 0), (0.45, 40), (0.6, 40), (0.95, 40), (1.45, 40), (1.8, 40), (2.4, 0))
+    c.key("HatAnchor", "position", (0, (0, 0)), (0.6, (0, 0)), (0.95, (0.35, 0.2)), (1.45, (0.35, 0.2)),
           (1.8, (0, 0)), (2.4, (0, 0)))
-    c.key("HatAnchor", "rotation", (0, 0), (0.6, 0), (0.95, -28), (1.45, -28), (1.8, 0), (2.4, 0))
+    c.key("HatAnchor", "rotation", (0, 0), (0.6, 0), (0.95, -22), (1.45, -22), (1.8, 0), (2.4, 0))
     c.key("Head", "rotation", (0, 0), (0.5, 5), (0.95, -9), (1.45, -9), (1.8, 5), (2.2, 0), (2.4, 0))
     c.key("Body", "rotation", (0, 0), (0.95, -3), (1.45, -3), (1.8, 0), (2.4, 0))
     c.key("Eye", "sprite", (0, "eye"), (1.0, "eye_happy"), (1.4, "eye"))
