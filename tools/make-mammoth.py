@@ -192,7 +192,7 @@ def clips():
     c.key("Body", "rotation", (0, 0), (0.18, 1.2), (0.36, 0), (0.54, -1.2), (0.72, 0))
     c.key("Head", "rotation", (0, 0), (0.18, -1.5), (0.36, 0), (0.54, -1.5), (0.72, 0))
     c.key("Trunk", "rotation", *swing(0.0, STEP, 6.0, 1))
-    c.key("TrunkTip", "rotation", *swing(0.0, STEP, 9.0, 1, math.pi / 2))
+    c.key("TrunkTip", "rotation", *swing(0.0, STEP, 9.0, 1, math.pi))
     c.key("Tail", "rotation", *swing(0.0, STEP, 10.0, 1, math.pi))
     c.key("Ear", "rotation", (0, 0), (0.18, -4), (0.36, 0), (0.54, -4), (0.72, 0))
     out["Move"] = c
@@ -234,7 +234,7 @@ def clips():
 
     # JoyWalk: two bouncy walk cycles with the trunk up and happy eyes.
     c = Clip(2 * STEP)
-    gy, end = walk(c, 2, stride=20.0, lift=0.09, bob=0.0)
+    gy, end = walk(c, 2, stride=20.0, bob=0.0)
     c.key("Graphics", "position", *[(t, (0, 0.12 * abs(math.sin(2 * math.pi * t / STEP)))) for t, _ in
                                     swing(0.0, STEP, 1.0, 2)])
     c.key("Head", "rotation", (0, 0), (0.25, 8), (1.2, 8), (1.44, 0))
@@ -279,7 +279,7 @@ def clips():
     # ScaredWalk: two hurried-looking walk cycles, crouched, with the scared face.
     c = Clip(2 * STEP)
     scared_face(c, 2 * STEP)
-    gy, end = walk(c, 2, stride=14.0, lift=0.05, bob=0.03)
+    gy, end = walk(c, 2, stride=14.0, bob=0.03)
     c.key("Graphics", "position", *gy)
     c.key("Graphics", "scale", (0, (1, 1)), (0.12, (1.03, 0.95)), (1.2, (1.03, 0.95)), (1.44, (1, 1)))
     c.key("Head", "position", (0, (0, 0)), (0.12, (-0.04, -0.05)), (1.2, (-0.04, -0.05)), (1.44, (0, 0)))

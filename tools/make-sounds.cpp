@@ -377,8 +377,10 @@ Buffer MammothStart() {
     Buffer b(Samples(1.2));
     const double g3 = Note(55);
     const double c4 = Note(60);
-    AddTrunkNote(b, 0.0, 0.62, [=](double t) { return Lerp(g3 * 0.97, c4, (t - 0.12) / 0.18); }, 0.9, 0.08);
-    AddTrunkNote(b, 0.7, 0.4, [=](double) { return c4; }, 0.6);
+    AddTrunkNote(
+        b, 0.0, 0.62, [=](double t) { return Lerp(g3 * 0.97, c4, (t - 0.12) / 0.18); }, 0.9, 0.08);
+    AddTrunkNote(
+        b, 0.7, 0.4, [=](double) { return c4; }, 0.6);
     return Finish(b);
 }
 
@@ -387,9 +389,12 @@ Buffer MammothHappy() {
     // held with its vibrato.
     Buffer b(Samples(1.3));
     const int notes[] = {60, 64, 67};
-    AddTrunkNote(b, 0.00, 0.16, [&](double) { return Note(notes[0]); }, 0.7, 0.03);
-    AddTrunkNote(b, 0.16, 0.16, [&](double) { return Note(notes[1]); }, 0.7, 0.03);
-    AddTrunkNote(b, 0.32, 0.9, [&](double) { return Note(notes[2]); }, 0.85, 0.05);
+    AddTrunkNote(
+        b, 0.00, 0.16, [&](double) { return Note(notes[0]); }, 0.7, 0.03);
+    AddTrunkNote(
+        b, 0.16, 0.16, [&](double) { return Note(notes[1]); }, 0.7, 0.03);
+    AddTrunkNote(
+        b, 0.32, 0.9, [&](double) { return Note(notes[2]); }, 0.85, 0.05);
     return Finish(b);
 }
 
@@ -398,8 +403,10 @@ Buffer MammothWaiting() {
     Buffer b(Samples(1.5));
     const double f3 = Note(53);
     const double g3 = Note(55);
-    AddHum(b, 0.0, 0.65, [=](double) { return f3; }, 0.8);
-    AddHum(b, 0.55, 0.9, [=](double t) { return Lerp(g3, f3, (t - 0.3) / 0.3); }, 0.8);
+    AddHum(
+        b, 0.0, 0.65, [=](double) { return f3; }, 0.8);
+    AddHum(
+        b, 0.55, 0.9, [=](double t) { return Lerp(g3, f3, (t - 0.3) / 0.3); }, 0.8);
     return Finish(b);
 }
 
@@ -409,7 +416,8 @@ Buffer MammothThinking() {
     Buffer b(Samples(1.4));
     const double e3 = Note(52);
     const double a3 = Note(57);
-    AddHum(b, 0.0, 1.0, [=](double t) { return Lerp(e3, a3, (t - 0.45) / 0.4); }, 0.85);
+    AddHum(
+        b, 0.0, 1.0, [=](double t) { return Lerp(e3, a3, (t - 0.45) / 0.4); }, 0.85);
     AddMallet(b, 1.02, Note(69), 0.35, 0.08);
     return Finish(b);
 }

@@ -119,7 +119,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
     }
 
     // {"name": value, ...} under `key` of `object`, each name a bool parameter.
-    auto readBools = [&](const nlohmann::json& object, const char* key, std::vector<std::pair<int, bool>>& out) {
+    auto readBools = [&](const nlohmann::json& object, const char* key,
+                         std::vector<std::pair<int, bool>>& out) {
         const auto bools = object.find(key);
         if (bools == object.end()) return;
         PathScope atBools(ctx, key);
