@@ -463,10 +463,10 @@ def dumps(v, indent=0):
 
 
 # The gallery: three shelves of four mammoths, each looping one clip, its name underneath.
-# The camera sees 15.6 units high, so at 4:3 the four columns (18 units) still fit.
-GALLERY_HALF_HEIGHT = 7.8
+# The camera sees 16 units high, so at 4:3 the four columns (18 units) still fit.
+GALLERY_HALF_HEIGHT = 8.0
 COLUMNS = [-6.9, -2.3, 2.3, 6.9]
-ROWS = [3.5, -1.5, -6.5]  # the shelves' tops, where the soles stand
+ROWS = [3.4, -1.6, -6.6]  # the shelves' tops, where the soles stand
 MAMMOTH_MIDDLE = 0.28  # from the origin to the middle of tail tip .. tusk tip
 HAIR = {"path": "sprites/hats/hairhat", "pixelsPerUnit": PPU, "pivot": [0.5, 0.0]}
 TOP_HAT = {"path": "sprites/hats/top_hat", "pixelsPerUnit": PPU, "pivot": [0.5, 0.0]}
