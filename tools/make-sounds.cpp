@@ -335,6 +335,93 @@ Buffer Restart() {
     return Finish(b);
 }
 
+// A soft brass voice, the mammoth's trunk: harmonics at 1/n that open up as the note swells
+// (brass brightens when blown harder), through a gentle low-pass, with a slow vibrato.
+// `hz` gives the pitch at each moment of the note; `gain` its level.
+void AddTrunkNote(Buffer& out, double start, double length, const std::function<double(double)>& hz,
+                  double gain, double attack = 0.06) {
+    const int begin = Samples(start);
+    const int n = Samples(length);
+    Sine vibrato;
+    LowPass lp;
+    double phase = 0.0;
+    for (int i = 0; i < n && begin + i < static_cast<int>(out.size()); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const double swell = std::min({1.0, t / attack, (length - t) / 0.12});
+        const double f = hz(t) * (1.0 + 0.006 * vibrato.Step(5.0) * std::min(1.0, t / 0.25));
+        phase += 2.0 * PI * f / RATE;
+        double v = 0.0;
+        const double open = 0.35 + 0.65 * swell;  // upper harmonics come in with the breath
+        for (int h = 1; h <= 6; ++h)
+            v += std::pow(open, h - 1) * std::sin(h * phase) / h;
+        out[begin + i] += gain * std::max(0.0, swell) * lp.Step(v, 1800.0);
+    }
+}
+
+// A closed-mouth hum: a sine with a quiet octave, swelling in and out.
+void AddHum(Buffer& out, double start, double length, const std::function<double(double)>& hz, double gain) {
+    const int begin = Samples(start);
+    const int n = Samples(length);
+    double phase = 0.0;
+    for (int i = 0; i < n && begin + i < static_cast<int>(out.size()); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const double swell = std::sin(PI * t / length);
+        phase += 2.0 * PI * hz(t) / RATE;
+        out[begin + i] += gain * swell * swell * (std::sin(phase) + 0.18 * std::sin(2.0 * phase));
+    }
+}
+
+Buffer MammothStart() {
+    // The mammoth says hello at the start of a level: a low, round trumpet call sliding up
+    // a fourth (G3 to C4) and a short answering toot.
+    Buffer b(Samples(1.2));
+    const double g3 = Note(55);
+    const double c4 = Note(60);
+    AddTrunkNote(
+        b, 0.0, 0.62, [=](double t) { return Lerp(g3 * 0.97, c4, (t - 0.12) / 0.18); }, 0.9, 0.08);
+    AddTrunkNote(
+        b, 0.7, 0.4, [=](double) { return c4; }, 0.6);
+    return Finish(b);
+}
+
+Buffer MammothHappy() {
+    // The way home is clear: a cheerful "ta-da-daaa" on the trunk (C4, E4, G4), the last note
+    // held with its vibrato.
+    Buffer b(Samples(1.3));
+    const int notes[] = {60, 64, 67};
+    AddTrunkNote(
+        b, 0.00, 0.16, [&](double) { return Note(notes[0]); }, 0.7, 0.03);
+    AddTrunkNote(
+        b, 0.16, 0.16, [&](double) { return Note(notes[1]); }, 0.7, 0.03);
+    AddTrunkNote(
+        b, 0.32, 0.9, [&](double) { return Note(notes[2]); }, 0.85, 0.05);
+    return Finish(b);
+}
+
+Buffer MammothWaiting() {
+    // Waiting for the way to clear: a soft, contented "mm-hm" hum low in the voice (F3, G3, F3).
+    Buffer b(Samples(1.5));
+    const double f3 = Note(53);
+    const double g3 = Note(55);
+    AddHum(
+        b, 0.0, 0.65, [=](double) { return f3; }, 0.8);
+    AddHum(
+        b, 0.55, 0.9, [=](double t) { return Lerp(g3, f3, (t - 0.3) / 0.3); }, 0.8);
+    return Finish(b);
+}
+
+Buffer MammothThinking() {
+    // Pondering after a try that did not work: a low "hmm?" hum that rises like a question,
+    // then a soft wooden tick of an idea.
+    Buffer b(Samples(1.4));
+    const double e3 = Note(52);
+    const double a3 = Note(57);
+    AddHum(
+        b, 0.0, 1.0, [=](double t) { return Lerp(e3, a3, (t - 0.45) / 0.4); }, 0.85);
+    AddMallet(b, 1.02, Note(69), 0.35, 0.08);
+    return Finish(b);
+}
+
 Buffer MainTheme() {
     // Four bars at 100 beats a minute over C, A minor, F and G: a pad, a walking bass and a
     // marimba tune on the pentatonic scale. Rendered on a ring, so every tail that passes
@@ -430,6 +517,10 @@ int main(int argc, char** argv) {
         {"level_complete.wav", LevelComplete},
         {"button_tap.wav", ButtonTap},
         {"restart.wav", Restart},
+        {"mammoth_start.wav", MammothStart},
+        {"mammoth_happy.wav", MammothHappy},
+        {"mammoth_waiting.wav", MammothWaiting},
+        {"mammoth_thinking.wav", MammothThinking},
         {"main_theme.wav", MainTheme},
     };
     for (const auto& s : sounds) {

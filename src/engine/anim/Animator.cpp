@@ -154,6 +154,8 @@ void Animator::Enter(int state, float normalizedTime) {
     state_ = state;
     stopped_ = false;
     const AnimatorState& s = controller->states()[state_];
+    for (const auto& [index, value] : s.setBools)
+        values_[index] = value;
     const double length = s.clip ? s.clip->length() : 0.0;
     const float t = std::clamp(std::isfinite(normalizedTime) ? normalizedTime : 0.0f, 0.0f, 1.0f);
     player_.Start(s.clip, (t == 0.0f && EffectiveSpeed() < 0.0f) ? length : t * length);

@@ -106,7 +106,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
         for (std::size_t i = 0; i < states->size(); ++i) {
             PathScope atState(ctx, i);
             const nlohmann::json& s = (*states)[i];
-            ExpectObject(s, ctx, {"name", "clip", "speed", "loop", "transitions"});
+            ExpectObject(s, ctx, {"name", "clip", "speed", "loop", "transitions", "setBools"});
             AnimatorState state;
             ReadKey(s, "name", state.name, ctx, true);
             if (state.name.empty() || controller->FindState(state.name) >= 0) {
@@ -117,6 +117,24 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
             controller->states_.push_back(std::move(state));
         }
     }
+
+    // {"name": value, ...} under `key` of `object`, each name a bool parameter.
+    auto readBools = [&](const nlohmann::json& object, const char* key,
+                         std::vector<std::pair<int, bool>>& out) {
+        const auto bools = object.find(key);
+        if (bools == object.end()) return;
+        PathScope atBools(ctx, key);
+        if (!bools->is_object()) ctx.Fail(std::string("expected an object, got ") + JsonKindName(*bools));
+        for (const auto& [name, value] : bools->items()) {
+            PathScope atBool(ctx, name);
+            const int index = controller->FindParameter(name);
+            if (index < 0 || controller->parameters_[index].type != AnimatorParameterType::Bool)
+                ctx.Fail("no bool parameter named '" + ClipText(name) + "'");
+            bool given = false;
+            FieldTraits<bool>::Read(value, given, ctx);
+            out.emplace_back(index, given);
+        }
+    };
 
     auto readTransitions = [&](const nlohmann::json& list, std::vector<AnimatorTransition>& out) {
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -140,20 +158,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
                     ctx.Fail("no trigger parameter named '" + ClipText(trigger) + "'");
                 }
             }
-            if (const auto bools = t.find("bools"); bools != t.end()) {
-                PathScope atBools(ctx, "bools");
-                if (!bools->is_object())
-                    ctx.Fail(std::string("expected an object, got ") + JsonKindName(*bools));
-                for (const auto& [name, value] : bools->items()) {
-                    PathScope atBool(ctx, name);
-                    const int index = controller->FindParameter(name);
-                    if (index < 0 || controller->parameters_[index].type != AnimatorParameterType::Bool)
-                        ctx.Fail("no bool parameter named '" + ClipText(name) + "'");
-                    bool required = false;
-                    FieldTraits<bool>::Read(value, required, ctx);
-                    transition.bools.emplace_back(index, required);
-                }
-            }
+            readBools(t, "bools", transition.bools);
             ReadKey(t, "atEnd", transition.atEnd, ctx);
             if (transition.trigger < 0 && transition.bools.empty() && !transition.atEnd)
                 ctx.Fail("a transition needs a \"trigger\", \"bools\" or \"atEnd\"");
@@ -181,6 +186,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
             // WORLD_RANGE like every number read.
             ReadKey(s, "speed", state.speed, ctx);
             ReadKey(s, "loop", state.loop, ctx);
+            readBools(s, "setBools", state.setBools);
             if (const nlohmann::json* list = ListAt(s, "transitions", ctx)) {
                 PathScope atTransitions(ctx, "transitions");
                 readTransitions(*list, state.transitions);

@@ -37,6 +37,10 @@ struct AnimatorState {
     float speed = 1.0f;                         // times the animator's speed; negative plays backwards
     bool loop = true;
     std::vector<AnimatorTransition> transitions;  // tried in order
+    // Bools given these values whenever the state is entered (by a transition or by Play):
+    // a state shared by several others can then find its way back to the one it was
+    // entered from, with "bools" conditions on its exits.
+    std::vector<std::pair<int, bool>> setBools;  // parameter index, value
 };
 
 // A state machine read from assets/animations/<path>.json:
@@ -46,7 +50,8 @@ struct AnimatorState {
 //     "states": [ { "name": "Idle", "clip": "animations/demo/Idle", "speed": 1, "loop": true,
 //                   "transitions": [ { "to": "Walk", "trigger": "Walk" },
 //                                    { "to": "Rest", "bools": { "IsIdle": true } },
-//                                    { "to": "Idle", "atEnd": true } ] } ],
+//                                    { "to": "Idle", "atEnd": true } ],
+//                   "setBools": { "IsIdle": true } } ],
 //     "anyState": [ { "to": "Fall", "trigger": "Fall" } ] }
 // "defaultState" defaults to the first state. Transitions under "anyState" are tried
 // before the current state's own and never lead back into the state already playing.

@@ -117,6 +117,67 @@ TEST_F(DemoAnimatorTest, BoolsDriveTransitionsFromAnyStateAndBack) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A reaction shared by two base states returns to the one it was entered from, whether a
+// trigger or Play led into it; the bool that tells them apart is set by entering the bases.
+class SharedStateTest : public AnimFixture {
+  protected:
+    SharedStateTest() {
+        Write("animations/t/Short.json", R"({"length": 0.5})");
+        Write("animations/t/Shared.json", R"({
+            "parameters": [{"name": "Walking", "type": "bool"}, {"name": "Walk", "type": "trigger"},
+                           {"name": "Wave", "type": "trigger"}],
+            "states": [
+              {"name": "Stand", "setBools": {"Walking": false},
+               "transitions": [{"to": "Walk", "trigger": "Walk"}, {"to": "Wave", "trigger": "Wave"}]},
+              {"name": "Walk", "setBools": {"Walking": true},
+               "transitions": [{"to": "Wave", "trigger": "Wave"}]},
+              {"name": "Wave", "clip": "animations/t/Short", "loop": false,
+               "transitions": [{"to": "Walk", "atEnd": true, "bools": {"Walking": true}},
+                               {"to": "Stand", "atEnd": true, "bools": {"Walking": false}}]}]})");
+        go = GameObject::Create("Rig");
+        animator = go->AddComponent<Animator>();
+        animator->SetController(eng::AnimatorController::Load("animations/t/Shared"));
+    }
+    GameObject* go = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(SharedStateTest, ASharedStateLeadsBackToTheStateItWasEnteredFrom) {
+    const struct {
+        const char* name;
+        bool walkFirst;
+        bool byPlay;
+        const char* back;
+    } cases[] = {
+        {"standing, by trigger", false, false, "Stand"},
+        {"walking, by trigger", true, false, "Walk"},
+        {"standing, played by name", false, true, "Stand"},
+        {"walking, played by name", true, true, "Walk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        animator->Play("Stand");
+        EXPECT_FALSE(animator->GetBool("Walking"));
+        if (c.walkFirst) {
+            animator->SetTrigger("Walk");
+            Seconds(FRAME);
+            ASSERT_EQ(animator->currentStateName(), "Walk");
+            EXPECT_TRUE(animator->GetBool("Walking"));
+        }
+        if (c.byPlay) {
+            animator->Play("Wave");
+        } else {
+            animator->SetTrigger("Wave");
+            Seconds(FRAME);
+        }
+        ASSERT_EQ(animator->currentStateName(), "Wave");
+        Seconds(0.25);
+        EXPECT_EQ(animator->currentStateName(), "Wave");
+        Seconds(0.5);
+        EXPECT_EQ(animator->currentStateName(), c.back);
+    }
+}
+
 TEST_F(DemoAnimatorTest, StopPlaybackHoldsThePoseUntilTheNextPlay) {
     Seconds(0.25);
     animator->StopPlayback();

@@ -68,9 +68,20 @@ TEST(ShippedSoundsTest, EveryEffectIsShortSoftAndStartsAndEndsInSilence) {
         const char* name;
         double maxSeconds;
     } effects[] = {
-        {"slice_start", 0.5},   {"slice_end", 0.5},      {"pop", 0.3},
-        {"thud", 0.6},          {"sizzle", 1.5},         {"chime", 1.5},
-        {"mammoth_steps", 1.0}, {"level_complete", 3.0}, {"button_tap", 0.2},
+        {"slice_start", 0.5},
+        {"slice_end", 0.5},
+        {"pop", 0.3},
+        {"thud", 0.6},
+        {"sizzle", 1.5},
+        {"chime", 1.5},
+        {"mammoth_steps", 1.0},
+        {"level_complete", 3.0},
+        {"button_tap", 0.2},
+        {"restart", 1.0},
+        {"mammoth_start", 1.5},
+        {"mammoth_happy", 1.5},
+        {"mammoth_waiting", 2.0},
+        {"mammoth_thinking", 2.0},
     };
     for (const auto& e : effects) {
         SCOPED_TRACE(e.name);
