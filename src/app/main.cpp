@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/RenderApp.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +25,7 @@
 #include "game/common/ILevelNavigationManager.h"
 #include "game/progress/PackagesXMLReader.h"
 #include "game/progress/SaveInfo.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/PMAnalytics.h"
 #include "game/shell/GameLoaderBehaviour.h"
 
@@ -45,6 +48,8 @@ void PrintHelp() {
                 "  --frames N        frames to run in headless mode (default 1)\n"
                 "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
                 "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
+                "  --language CODE   show the game in that language (EN, FR, ES, JA) as if the device\n"
+                "                    were set to it\n"
                 "%s"
                 "\n"
                 "With neither --scene nor --level the game boots as it does for a player.\n"
@@ -63,6 +68,7 @@ struct Options {
     bool expectLevelComplete = false;
     int frames = 1;
     std::optional<std::string> assets;
+    std::optional<std::string> language;
     app::RenderOptions render;
     std::string replay;
 };
@@ -78,6 +84,26 @@ constexpr const char* BOOT_SCENE = "Boot";
 
 // 0 when `level` is in the shipped catalogue; else the message printed and exit status 2
 // (or 1 when the catalogue itself cannot be read).
+// Runs the game as if the device were set to `code`, one of the languages the asset folder
+// holds a string table for; 2 (after saying which ones there are) for any other.
+int UseLanguage(const std::string& code) {
+    const std::vector<game::LocalizationLanguage> shipped = game::LocalizationManager::ShippedLanguages();
+    const std::optional<game::LocalizationLanguage> lang = game::LocalizationLanguages::FromCode(code);
+    bool found = false;
+    std::string list;
+    for (const game::LocalizationLanguage s : shipped) {
+        found = found || (lang && *lang == s);
+        list += (list.empty() ? "" : ", ") + std::string(game::LocalizationLanguages::NameOf(s));
+    }
+    if (!found) {
+        std::fprintf(stderr, "icefall: --language: '%s' is not a language of the game (one of: %s)\n",
+                     eng::ClipText(code).c_str(), list.empty() ? "none found in the asset folder" : list.c_str());
+        return 2;
+    }
+    eng::SystemLanguages::SetOverride(game::LocalizationLanguages::LocaleOf(*lang));
+    return 0;
+}
+
 int CheckLevelInCatalogue(const std::string& level) {
     const std::string file = game::PackagesXMLReader::DEFAULT_FILE_NAME;
     try {
@@ -235,6 +261,10 @@ int main(int argc, char** argv) {
             auto v = value("--replay");
             if (!v) return 2;
             options.replay = std::string(*v);
+        } else if (arg == "--language") {
+            auto v = value("--language");
+            if (!v) return 2;
+            options.language = std::string(*v);
         } else if (arg == "--assets") {
             auto v = value("--assets");
             if (!v) return 2;
@@ -255,6 +285,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
+    if (options.language) {
+        if (const int refused = UseLanguage(*options.language); refused != 0) return refused;
+    }
     if (!options.level.empty()) {
         if (const int refused = CheckLevelInCatalogue(options.level); refused != 0) return refused;
         game::GameLoaderBehaviour::SetStartLevel(options.level);

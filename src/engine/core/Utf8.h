@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace eng {
 
-// UTF-8 helpers for cutting text without splitting a character.
+// UTF-8 helpers: cutting text without splitting a character, and upper-casing.
 struct Utf8 {
     // A byte that continues a multi-byte character (10xxxxxx).
     static constexpr bool IsContinuationByte(char c) {
@@ -23,6 +24,14 @@ struct Utf8 {
         }
         return text;
     }
+
+    // `text` with the letters of the Latin alphabets upper-cased: ASCII, Latin-1 (é -> É,
+    // ñ -> Ñ, ü -> Ü, ÿ -> Ÿ) and Latin Extended-A (œ -> Œ, ł -> Ł). Letters without a
+    // one-character capital (ß) and every other script (kana, kanji, Cyrillic, ...) are kept
+    // as they stand, and so are malformed bytes.
+    static std::string ToUpper(std::string_view text);
+    // The capital of one code point under the same rule; the code point itself when none.
+    static char32_t ToUpper(char32_t codePoint);
 };
 
 }  // namespace eng
