@@ -50,10 +50,8 @@ TEST_F(MammothTest, TheStartSoundPlaysOneSecondIntoTheFirstAttemptOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Runtime local;
-        local.UseVirtualClock();
-        eng::Physics2D::Of(local);
-        eng::TweenSystem::Of(local);
+        travelertest::CaseRuntime caseRuntime;
+        eng::Runtime& local = caseRuntime.runtime;
         game::LevelRestartCounter::restartCount = c.restartCount;
         Node(0, 0.0f);
         game::MammothBehaviour* mammoth = Mammoth(0.0f, true);
@@ -98,10 +96,8 @@ TEST_F(MammothTest, TheWornHatIsDrawnOnEveryHeadSlotAtItsOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Runtime local;
-        local.UseVirtualClock();
-        eng::Physics2D::Of(local);
-        eng::TweenSystem::Of(local);
+        travelertest::CaseRuntime caseRuntime;
+        eng::Runtime& local = caseRuntime.runtime;
         log.Clear();
         travelertest::FakeHats* hats = Hats();
         hats->Add("TopHat", "top_hat", 0.1f, 0.2f);
@@ -170,10 +166,8 @@ TEST_F(MammothTest, TooRotatedMeansMoreThan45DegreesFromTheNodesAngleEachWrapped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Runtime local;
-        local.UseVirtualClock();
-        eng::Physics2D::Of(local);
-        eng::TweenSystem::Of(local);
+        travelertest::CaseRuntime caseRuntime;
+        eng::Runtime& local = caseRuntime.runtime;
         if (c.node) Node(0, 0.0f, 0.0f, *c.node);
         game::MammothBehaviour* mammoth = Mammoth(0.0f, true, false, c.mammoth);
         local.RunFrame();

@@ -50,6 +50,17 @@ class EventsRecorder : public eng::Behaviour, public game::ITravelEventsRaiser {
     void RaiseLastTravelNodeVisible() override { journal->push_back("visible:" + name()); }
 };
 
+// A runtime of its own for one row of a table (virtual clock, physics, tweens), so rows share
+// no objects and no time.
+struct CaseRuntime {
+    eng::Runtime runtime;
+    CaseRuntime() {
+        runtime.UseVirtualClock();
+        eng::Physics2D::Of(runtime);
+        eng::TweenSystem::Of(runtime);
+    }
+};
+
 class FakeNavigation : public eng::Behaviour, public game::ILevelNavigationManager {
   public:
     game::LevelNavInfo current;

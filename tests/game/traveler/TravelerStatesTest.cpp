@@ -86,10 +86,8 @@ TEST_F(TravelerStatesTest, AKnockedOverMammothStandsUpToItsNodesAngleAndLooksAga
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Runtime local;
-        local.UseVirtualClock();
-        eng::Physics2D::Of(local);
-        eng::TweenSystem::Of(local);
+        travelertest::CaseRuntime caseRuntime;
+        eng::Runtime& local = caseRuntime.runtime;
         Ground();
         Node(0, 0.0f, 0.0f, c.nodeAngle);
         Node(1, 10.0f, 5.0f);
@@ -136,10 +134,8 @@ TEST_F(TravelerStatesTest, AfterARestartTheMammothBlockedPastTheStartThinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Runtime local;
-        local.UseVirtualClock();
-        eng::Physics2D::Of(local);
-        eng::TweenSystem::Of(local);
+        travelertest::CaseRuntime caseRuntime;
+        eng::Runtime& local = caseRuntime.runtime;
         game::LevelRestartCounter::restartCount = c.restartCount;
         Ground();
         Node(0, 0.0f)->checkNextNodeBeforeTraveling = false;
@@ -183,10 +179,8 @@ TEST_F(TravelerStatesTest, TheFinalNodeIsReachedOnceAndAsksForTheNextLevelOnce) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Runtime local;
-        local.UseVirtualClock();
-        eng::Physics2D::Of(local);
-        eng::TweenSystem::Of(local);
+        travelertest::CaseRuntime caseRuntime;
+        eng::Runtime& local = caseRuntime.runtime;
         journal.clear();
         travelertest::FakeNavigation* navigation = c.withNavigation ? Navigation() : nullptr;
         Node(0, 0.0f);
@@ -222,10 +216,8 @@ TEST_F(TravelerStatesTest, GrabbingAHatWinsWearsAndSavesTheLevelsHatOrNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Runtime local;
-        local.UseVirtualClock();
-        eng::Physics2D::Of(local);
-        eng::TweenSystem::Of(local);
+        travelertest::CaseRuntime caseRuntime;
+        eng::Runtime& local = caseRuntime.runtime;
         log.Clear();
         Navigation("HatLevel", c.levelHat);
         travelertest::FakeHats* hats = Hats();
