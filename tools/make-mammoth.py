@@ -568,9 +568,8 @@ def hat_gallery():
         "components": [{"type": "Camera", "fieldOfView": r(fov), "clearFlags": "SolidColor",
                         "backgroundColor": "#DDF3FF"}],
     }, {
-        # The catalogue the hats are drawn from, as the game's services load it.
-        "name": "Hats",
-        "components": [{"type": "HatsManager", "xmlHats": "Xml/hats", "spriteSheetHatsPath": "sprites/hats"}],
+        # The game's services, as a level finds them: the hats catalogue the hats are drawn from.
+        "name": "Managers", "template": "shell/Managers",
     }]
     for i, top in enumerate(HAT_ROWS):
         objects.append(shelf("Shelf%d" % (i + 1), top))

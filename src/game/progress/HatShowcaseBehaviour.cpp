@@ -1,5 +1,7 @@
 #include "game/progress/HatShowcaseBehaviour.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -13,15 +15,17 @@ ICEFALL_REFLECT(HatShowcaseBehaviour, eng::Behaviour) {
 }
 
 void HatShowcaseBehaviour::Start() {
-    if (hatID.empty()) {
-        eng::Log::Error("HatShowcaseBehaviour on '" + name() +
-                        "' has no hat to show: its field hatID is not set");
-        return;
-    }
     MammothBehaviour* mammoth = GetComponent<MammothBehaviour>();
     if (!mammoth) {
         eng::Log::Error("HatShowcaseBehaviour on '" + name() + "' has no MammothBehaviour to put the hat '" +
                         DataError::Excerpt(hatID) + "' on");
+        return;
+    }
+    if (hatID.empty()) {
+        // Shown bare, so nothing left in the slots passes for the hat.
+        eng::Log::Error("HatShowcaseBehaviour on '" + name() +
+                        "' has no hat to show: its field hatID is not set");
+        mammoth->DisplayHat(std::nullopt);
         return;
     }
     // An ID the catalogue lacks is logged by the catalogue, which gives the bare head instead.

@@ -12,7 +12,8 @@ namespace game {
 // switched off; the hat is put on at the first frame and stays.
 class HatShowcaseBehaviour : public eng::Behaviour {
   public:
-    // Level data: the ID of the hat in the hats catalogue (Xml/hats.xml).
+    // Level data: the ID of the hat in the hats catalogue (Xml/hats.xml). Unset, or one the
+    // catalogue lacks, is logged as an error and the mammoth is shown bare.
     std::string hatID;
 
     void Start() override;
