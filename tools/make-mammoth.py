@@ -4,6 +4,7 @@
     assets/templates/traveler/Mammoth.json
     assets/animations/traveler/<Clip>.json and MammothController.json
     assets/scenes/MammothGallery.json (every clip side by side, each looping)
+    assets/scenes/HatGallery.json (every hat of Xml/hats.xml worn, in catalogue order)
 
 Run by hand from the repository root (python3 tools/make-mammoth.py); the output is
 committed and is the same on every run.
@@ -22,6 +23,7 @@ counter-clockwise.
 import json
 import math
 import os
+import xml.etree.ElementTree as ET
 
 PPU = 150.0
 SPRITES = "sprites/traveler/"
@@ -485,6 +487,26 @@ def quad(x0, y0, x1, y1):
     return {"vertices": [[x0, y1], [x1, y1], [x1, y0], [x0, y0]], "triangles": [0, 1, 2, 0, 2, 3]}
 
 
+def shelf(name, top):
+    return {
+        "name": name,
+        "components": [
+            {"type": "MeshFilter", "mesh": quad(-9.4, top - 0.32, 9.4, top)},
+            {"type": "MeshRenderer", "sortingOrder": -1, "materials": [{"color": "#B9A58C"}]},
+        ],
+        "children": [
+            {"name": "Shade", "components": [
+                {"type": "MeshFilter", "mesh": quad(-9.4, top - 0.32, 9.4, top - 0.2)},
+                {"type": "MeshRenderer", "sortingOrder": 0, "materials": [{"color": "#8C7A63"}]}]},
+            {"name": "Edge", "components": [
+                {"type": "MeshFilter", "mesh": quad(-9.4, top - 0.05, 9.4, top)},
+                {"type": "MeshRenderer", "sortingOrder": 0, "materials": [{"color": "#4A3F33"}]}]},
+            {"name": "Collider", "transform": {"position": [0, r(top - 0.16), 0]},
+             "components": [{"type": "BoxCollider2D", "size": [18.8, 0.32], "friction": 0.8}]},
+        ],
+    }
+
+
 def gallery():
     fov = 2.0 * math.degrees(math.atan(GALLERY_HALF_HEIGHT / 10.0))
     objects = [{
@@ -493,23 +515,7 @@ def gallery():
                         "backgroundColor": "#DDF3FF"}],
     }]
     for i, top in enumerate(ROWS):
-        objects.append({
-            "name": "Shelf%d" % (i + 1),
-            "components": [
-                {"type": "MeshFilter", "mesh": quad(-9.4, top - 0.32, 9.4, top)},
-                {"type": "MeshRenderer", "sortingOrder": -1, "materials": [{"color": "#B9A58C"}]},
-            ],
-            "children": [
-                {"name": "Shade", "components": [
-                    {"type": "MeshFilter", "mesh": quad(-9.4, top - 0.32, 9.4, top - 0.2)},
-                    {"type": "MeshRenderer", "sortingOrder": 0, "materials": [{"color": "#8C7A63"}]}]},
-                {"name": "Edge", "components": [
-                    {"type": "MeshFilter", "mesh": quad(-9.4, top - 0.05, 9.4, top)},
-                    {"type": "MeshRenderer", "sortingOrder": 0, "materials": [{"color": "#4A3F33"}]}]},
-                {"name": "Collider", "transform": {"position": [0, r(top - 0.16), 0]},
-                 "components": [{"type": "BoxCollider2D", "size": [18.8, 0.32], "friction": 0.8}]},
-            ],
-        })
+        objects.append(shelf("Shelf%d" % (i + 1), top))
     for n, name in enumerate(ORDER):
         x = COLUMNS[n % 4]
         y = ROWS[n // 4]
@@ -539,6 +545,58 @@ def gallery():
     return {"objects": objects}
 
 
+# The hat gallery: four shelves of four idling mammoths, one hat of the catalogue on each,
+# put on by the mammoth's own hat code (HatShowcaseBehaviour), the hat's ID underneath. The
+# camera sees 21.6 units high, so at 4:3 the four columns still fit.
+HAT_GALLERY_HALF_HEIGHT = 10.8
+HAT_ROWS = [6.2, 1.0, -4.2, -9.4]
+
+
+def hat_ids():
+    root = ET.parse("assets/Xml/hats.xml").getroot()
+    return [hat.get("ID") for hat in root.findall("Hat")]
+
+
+def hat_gallery():
+    ids = hat_ids()
+    if len(ids) > len(COLUMNS) * len(HAT_ROWS):
+        raise SystemExit("make-mammoth: %d hats do not fit the hat gallery's %d places"
+                         % (len(ids), len(COLUMNS) * len(HAT_ROWS)))
+    fov = 2.0 * math.degrees(math.atan(HAT_GALLERY_HALF_HEIGHT / 10.0))
+    objects = [{
+        "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+        "components": [{"type": "Camera", "fieldOfView": r(fov), "clearFlags": "SolidColor",
+                        "backgroundColor": "#DDF3FF"}],
+    }, {
+        # The game's services, as a level finds them: the hats catalogue the hats are drawn from.
+        "name": "Managers", "template": "shell/Managers",
+    }]
+    for i, top in enumerate(HAT_ROWS):
+        objects.append(shelf("Shelf%d" % (i + 1), top))
+    for n, hat in enumerate(ids):
+        x = COLUMNS[n % 4]
+        y = HAT_ROWS[n // 4]
+        objects.append({
+            "name": "Mammoth" + hat,
+            "template": "traveler/Mammoth",
+            "transform": {"position": [r(x - MAMMOTH_MIDDLE), y, 0]},
+            "components": [
+                {"type": "Animator", "controller": None},
+                # Shown, not walking: the idle clip loops and the hat is the gallery's, not the saved one.
+                {"type": "MammothBehaviour", "enabled": False},
+                {"type": "Animation", "clip": ANIM + "Idle", "wrapMode": "Loop"},
+                {"type": "HatShowcaseBehaviour", "hatID": hat},
+            ],
+        })
+        objects.append({
+            "name": "Label" + hat,
+            "transform": {"position": [x, r(y - 0.68), 0]},
+            "components": [{"type": "TextMesh", "text": hat, "font": "Andika-Bold", "fontSize": 5,
+                            "color": "#1E2A38", "sortingLayerName": "UILayer"}],
+        })
+    return {"objects": objects}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -551,6 +609,7 @@ def main():
         write("assets/animations/traveler/" + name + ".json", clip.json())
     write("assets/animations/traveler/MammothController.json", controller())
     write("assets/scenes/MammothGallery.json", gallery())
+    write("assets/scenes/HatGallery.json", hat_gallery())
 
 
 if __name__ == "__main__":

@@ -219,7 +219,10 @@ void MammothBehaviour::ChangeHat(const std::string& hatID) {
 void MammothBehaviour::DisplayCurrentHat() {
     const ICurrentHatService* wornHat = ICurrentHatService::Instance();
     if (!wornHat) return;
-    const std::optional<std::string> id = wornHat->CurrentHatID();
+    DisplayHat(wornHat->CurrentHatID());
+}
+
+void MammothBehaviour::DisplayHat(const std::optional<std::string>& id) {
     std::shared_ptr<eng::Sprite> sprite;
     std::optional<eng::Vector3> offset;
     if (id && !id->empty()) {

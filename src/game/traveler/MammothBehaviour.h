@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ class MammothBehaviour : public eng::Behaviour, public ITravelerEntityForState {
 
     // Shows the worn hat on every head slot.
     void DisplayCurrentHat();
+    // Shows the hat `hatID` of the catalogue on every head slot, at its offsets: its sprite,
+    // none for the mammoth's own hair. None or empty clears the slots.
+    void DisplayHat(const std::optional<std::string>& hatID);
     // The way to the final node is clear from here (true, logged, without a current node).
     bool PathToFinalNodeIsClear() const;
 
