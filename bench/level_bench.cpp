@@ -69,7 +69,8 @@ void BM_FunMammothIntroWalk(benchmark::State& state) {
             eng::SceneManager::LoadScene("FunMammothIntro");
             runtime.RunFrames(SETTLE_FRAMES);
             eng::InputSystem::Of(runtime).Play(eng::Replay::Parse(RIGHT_CUT, "level_bench right cut"));
-            for (int i = 0; i < MAX_FRAMES && !eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().empty();
+            for (int i = 0;
+                 i < MAX_FRAMES && !eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().empty();
                  ++i)
                 runtime.RunFrame();
             for (int i = 0; i < MAX_FRAMES && !AtFinalNode(); ++i) {

@@ -25,14 +25,16 @@ struct Screen {
     float barsWidth;  // of each black bar, in pixels
 };
 
-class FunMammothIntroFramingTest : public testsupport::LevelTest, public ::testing::WithParamInterface<Screen> {
+class FunMammothIntroFramingTest : public testsupport::LevelTest,
+                                   public ::testing::WithParamInterface<Screen> {
   protected:
     ~FunMammothIntroFramingTest() override { eng::Screen::SetSize(1280, 720); }
 
     static ::testing::AssertionResult Inside(const eng::Camera& camera, eng::Vector3 lo, eng::Vector3 hi,
                                              const std::string& what) {
         const eng::Rect picture = camera.pixelRect();
-        for (const eng::Vector3& corner : {lo, hi, eng::Vector3{lo.x, hi.y, lo.z}, eng::Vector3{hi.x, lo.y, lo.z}}) {
+        for (const eng::Vector3& corner :
+             {lo, hi, eng::Vector3{lo.x, hi.y, lo.z}, eng::Vector3{hi.x, lo.y, lo.z}}) {
             const eng::Vector3 s = camera.WorldToScreenPoint(corner);
             if (!picture.Contains({s.x, s.y}))
                 return ::testing::AssertionFailure()
@@ -95,10 +97,12 @@ TEST_P(FunMammothIntroFramingTest, TheWholeWayIsInThePicture) {
 // unit higher than on the wide screens.
 INSTANTIATE_TEST_SUITE_P(Screens, FunMammothIntroFramingTest,
                          ::testing::Values(Screen{1024, 768, 1.0f, 0.0f}, Screen{1280, 720, 0.0f, 0.0f},
-                                           Screen{1560, 720, 0.0f, (1.0f - 1.8f / (1560.0f / 720.0f)) / 2.0f * 1560.0f},
+                                           Screen{1560, 720, 0.0f,
+                                                  (1.0f - 1.8f / (1560.0f / 720.0f)) / 2.0f * 1560.0f},
                                            Screen{1440, 720, 0.0f, (1.0f - 1.8f / 2.0f) / 2.0f * 1440.0f}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

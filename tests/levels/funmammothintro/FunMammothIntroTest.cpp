@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -97,8 +97,12 @@ class FunMammothIntroTest : public testsupport::LevelTest {
         const eng::Scene* scene = eng::SceneManager::GetActiveScene();
         return scene ? scene->name() : "";
     }
-    static int Lavas() { return static_cast<int>(eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().size()); }
-    static int Ices() { return static_cast<int>(eng::GameObject::FindObjectsOfType<game::IceBlockBehaviour>().size()); }
+    static int Lavas() {
+        return static_cast<int>(eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().size());
+    }
+    static int Ices() {
+        return static_cast<int>(eng::GameObject::FindObjectsOfType<game::IceBlockBehaviour>().size());
+    }
     static std::string AnimationOf(const game::MammothBehaviour& mammoth) {
         return mammoth.gameObject().GetComponent<eng::Animator>()->currentStateName();
     }
@@ -108,9 +112,11 @@ class FunMammothIntroTest : public testsupport::LevelTest {
         eng::PreferenceStore store(data.path() / eng::PlayerPrefs::FILE_NAME);
         if (!store.HasKey(game::GameStateIO::CONTENTIO_NAME)) return false;
         gamestatetest::MemoryContentIOFactory stores;
-        stores.Put(game::GameStateIO::CONTENTIO_NAME, std::make_unique<gamestatetest::MemoryContentIO>(
-                                                          store.GetString(game::GameStateIO::CONTENTIO_NAME)));
-        game::GameStateManager saved(stores, eng::DevicePlatform::Other, std::filesystem::path("/nonexistent-legacy"));
+        stores.Put(game::GameStateIO::CONTENTIO_NAME,
+                   std::make_unique<gamestatetest::MemoryContentIO>(
+                       store.GetString(game::GameStateIO::CONTENTIO_NAME)));
+        game::GameStateManager saved(stores, eng::DevicePlatform::Other,
+                                     std::filesystem::path("/nonexistent-legacy"));
         return saved.GameState().IsLevelCompleted(LEVEL);
     }
 
@@ -121,14 +127,20 @@ class FunMammothIntroTest : public testsupport::LevelTest {
             h ^= v;
             h *= 1099511628211ull;
         };
+        // The exact bits: two runs must agree to the last one.
+        const auto bits = [](float f) {
+            std::uint32_t u = 0;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        };
         for (const eng::GameObject* go : rt->objects()) {
             if (!go) continue;
             for (char c : go->name)
                 mix(static_cast<unsigned char>(c));
             const eng::Vector3 p = go->transform().position();
-            mix(std::bit_cast<std::uint32_t>(p.x));
-            mix(std::bit_cast<std::uint32_t>(p.y));
-            mix(std::bit_cast<std::uint32_t>(go->transform().rotation()));
+            mix(bits(p.x));
+            mix(bits(p.y));
+            mix(bits(go->transform().rotation()));
         }
         return h;
     }
@@ -181,11 +193,12 @@ TEST_F(FunMammothIntroTest, AWrongCutLeavesTheMammothWaitingUntilARestartAndTheR
     eng::GameObject::Create("caller")->AddComponent<testsupport::RunInUpdate>()->action = [] {
         game::ILevelNavigationManager::Instance()->GotoLevel(eng::SceneManager::GetActiveScene()->name());
     };
-    eng::InputSystem::Of(runtime).Play(eng::Replay::Load(
-        (std::filesystem::path(__FILE__).parent_path() / "complete.json").string()));
+    eng::InputSystem::Of(runtime).Play(
+        eng::Replay::Load((std::filesystem::path(__FILE__).parent_path() / "complete.json").string()));
     // Back at node 0 the mammoth wonders what went wrong, before the swipe comes.
     const int thinking = FramesUntil(
-        [] { return Mammoth() && Mammoth()->CurrentNodeId() == 1 && AnimationOf(*Mammoth()) == "Thinking"; }, 110);
+        [] { return Mammoth() && Mammoth()->CurrentNodeId() == 1 && AnimationOf(*Mammoth()) == "Thinking"; },
+        110);
     EXPECT_GT(thinking, 0) << "no thinking reaction at node 1";
     EXPECT_EQ(game::LevelRestartCounter::restartCount, 1);
     EXPECT_EQ(Lavas(), 1);

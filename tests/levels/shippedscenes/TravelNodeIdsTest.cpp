@@ -25,7 +25,8 @@ void CollectNodeIds(const json& object, std::vector<int>& ids) {
     if (!object.is_object()) return;
     bool node = object.value("template", "") == NODE_TEMPLATE;
     int id = 0;
-    if (const auto components = object.find("components"); components != object.end() && components->is_array()) {
+    if (const auto components = object.find("components");
+        components != object.end() && components->is_array()) {
         for (const json& component : *components) {
             if (!component.is_object() || component.value("type", "") != "TravelNode") continue;
             node = true;
@@ -82,7 +83,8 @@ TEST(TravelNodeIds, TheCheckFindsGapsAndDuplicates) {
 
 TEST(TravelNodeIds, EveryShippedLevelNumbersItsNodesFromZeroWithoutGapsOrDuplicates) {
     const std::filesystem::path scenes =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "scenes";
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
+        "scenes";
     ASSERT_TRUE(std::filesystem::is_directory(scenes)) << scenes;
     std::map<std::string, std::size_t> withNodes;
     for (const auto& entry : std::filesystem::directory_iterator(scenes)) {
