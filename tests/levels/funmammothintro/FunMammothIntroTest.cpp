@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -164,8 +167,22 @@ TEST_F(FunMammothIntroTest, TheRightCutPutsOutTheLavaAndTheMammothWalksHome) {
     EXPECT_EQ(Lavas(), 1);
     EXPECT_EQ(Ices(), 1);
 
-    const int frames = FramesUntil([this] { return Completed(); }, 40 * FPS);
+    // The lava goes, the mammoth looks ahead, walks, and cheers once the way home is clear.
+    std::vector<std::string> seen;
+    const int frames = FramesUntil(
+        [this, &seen] {
+            if (game::MammothBehaviour* m = Mammoth(); m && (seen.empty() || seen.back() != AnimationOf(*m)))
+                seen.push_back(AnimationOf(*m));
+            return Completed();
+        },
+        40 * FPS);
     ASSERT_GT(frames, 0) << "the level never completed";
+    const auto at = [&seen](const char* clip) {
+        return std::find(seen.begin(), seen.end(), clip) - seen.begin();
+    };
+    EXPECT_LT(at("LookForward"), at("Move"));
+    EXPECT_LT(at("Move"), at("JoyWalk"));
+    EXPECT_LT(at("JoyWalk"), static_cast<std::ptrdiff_t>(seen.size()));
     EXPECT_EQ(Lavas(), 0);
     EXPECT_EQ(Ices(), 1) << "the half left on the shelf stays";
     ASSERT_NE(Mammoth(), nullptr);
