@@ -2,7 +2,7 @@
 // inside the main camera's picture, black bars only beyond 1.8:1, and the view raised at 4:3.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -24,6 +24,10 @@ struct Screen {
     float cameraY;    // where the main camera looks from
     float barsWidth;  // of each black bar, in pixels
 };
+
+void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.width << "x" << screen.height;
+}
 
 class FunMammothIntroFramingTest : public testsupport::LevelTest,
                                    public ::testing::WithParamInterface<Screen> {
