@@ -139,8 +139,12 @@ struct LevelWatch {
                 completed = true;
                 completedLevel = args.levelID;
             });
+        // Once the level is completed, a way on that is not built yet (the next level's scene)
+        // is no failure of the level: the completion is saved and the player stays.
         failedSubscription = navigation->LevelLoadFailedEvent().Subscribe(
-            [this](game::ILevelNavigationManager&, game::LevelLoadFailedEventArgs&) { failed = true; });
+            [this](game::ILevelNavigationManager&, game::LevelLoadFailedEventArgs&) {
+                if (!completed) failed = true;
+            });
     }
     void Unsubscribe() {
         auto* navigation = game::ILevelNavigationManager::Instance();

@@ -61,7 +61,15 @@ TEST_F(BootTest, BootShowsTheSplashThenGoesOnWithOneSetOfServices) {
     }
     EXPECT_EQ(1, CountNamed(game::EnsureSingletonsExist::MANAGERS_GO_NAME));
     EXPECT_EQ(1, CountNamed(game::EnsureSingletonsExist::MAIN_THEME_PLAYER_GO_NAME));
-    EXPECT_EQ(std::vector<std::string>{}, NamesWithClone());
+    // No service made twice. A level the boot ends on makes copies of its own (its white
+    // flash, its bars camera) in its scene; only what outlives the scenes is counted.
+    std::vector<std::string> lasting;
+    for (eng::GameObject* go : GameObject::AllObjects()) {
+        if (go && go->name.find("(Clone)") != std::string::npos &&
+            go->scene() == &eng::Runtime::Current().persistentScene())
+            lasting.push_back(go->name);
+    }
+    EXPECT_EQ(std::vector<std::string>{}, lasting);
     ASSERT_NE(nullptr, game::IEngine::Instance());
     EXPECT_FALSE(game::IEngine::Instance()->GameStateManager().GameState().CurrentLevel().empty());
     ASSERT_NE(nullptr, game::LoadingScreenManager::Instance());
