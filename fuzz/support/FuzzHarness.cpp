@@ -99,6 +99,9 @@ void Init() {
     eng::Log::SetEcho(echo && *echo == '1');
     DataHome() = FreshFolder("fuzz-data");
     ::setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
+    // Both folders' names are function statics: they must exist before the exit handler is
+    // registered, or they are destroyed before it runs and the folders are left behind.
+    ScratchRoot().clear();
     std::atexit(RemoveTemporaries);
     eng::Engine::RegisterBuiltInTypes();
     // The build's asset folder, found next to the program (or from ICEFALL_ASSETS).
