@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -16,6 +18,20 @@ namespace testsupport {
 
 // A shipped scene played headless on the virtual clock at 1280 x 720, wired like the game
 // program, optionally fed a replay that sits beside the test's source file.
+// The descendant of `root` at a '/'-separated path of child names ("Graphics/Head/Eye"), or
+// null when a step is missing.
+inline eng::GameObject* Child(eng::GameObject& root, const std::string& path) {
+    eng::Transform* at = &root.transform();
+    std::size_t begin = 0;
+    while (at && begin <= path.size()) {
+        std::size_t end = path.find('/', begin);
+        if (end == std::string::npos) end = path.size();
+        at = at->Find(path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return at ? &at->gameObject() : nullptr;
+}
+
 class LevelTest : public ::testing::Test {
   protected:
     LevelTest() {

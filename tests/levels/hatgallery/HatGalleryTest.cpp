@@ -29,21 +29,11 @@
 
 namespace {
 
+using testsupport::Child;
+
 constexpr const char* kAnchor = "Graphics/Head/HatAnchor";
 constexpr const char* kHatSlot = "Graphics/Head/HatAnchor/Hat";
 constexpr const char* kEye = "Graphics/Head/Eye";
-
-eng::GameObject* Child(eng::GameObject& root, const std::string& path) {
-    eng::Transform* at = &root.transform();
-    std::size_t begin = 0;
-    while (at && begin <= path.size()) {
-        std::size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        at = at->Find(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return at ? &at->gameObject() : nullptr;
-}
 
 class HatGalleryTest : public testsupport::LevelTest {
   protected:

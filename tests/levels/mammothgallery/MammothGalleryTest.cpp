@@ -32,6 +32,8 @@
 
 namespace {
 
+using testsupport::Child;
+
 const std::vector<std::string> kStates = {"Idle",        "Move",       "Thinking",   "JoyIdle",
                                           "JoyWalk",     "ScaredIdle", "ScaredWalk", "SurprisedIdle",
                                           "LookForward", "LookDown",   "HatGrab",    "GiveHat"};
@@ -39,18 +41,6 @@ const std::vector<std::string> kTriggers = {"GotoIdleState", "GotoMoveState", "T
                                             "Scared",        "Surprised",     "LookForward", "LookDown"};
 constexpr const char* kController = "animations/traveler/MammothController";
 constexpr const char* kHatSlot = "Graphics/Head/HatAnchor/Hat";
-
-eng::GameObject* Child(eng::GameObject& root, const std::string& path) {
-    eng::Transform* at = &root.transform();
-    std::size_t begin = 0;
-    while (at && begin <= path.size()) {
-        std::size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        at = at->Find(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return at ? &at->gameObject() : nullptr;
-}
 
 class MammothGalleryTest : public testsupport::LevelTest {
   protected:
