@@ -5,7 +5,9 @@
 #include <charconv>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
+#include "engine/core/DecimalText.h"
 #include "game/common/DataError.h"
 
 namespace game {
@@ -40,15 +42,19 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view a
                     "", DataError::Excerpt(node.name()), DataError::Excerpt(attributeName), value);
 }
 
-// from_chars reads no leading '+' and no whitespace; both are accepted in our files.
+// Numbers read with no leading '+' and no whitespace; both are accepted in our files.
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
     text = Trim(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return eng::DecimalText::Parse(text, out);
+    } else {
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

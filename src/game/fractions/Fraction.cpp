@@ -1,7 +1,6 @@
 #include "game/fractions/Fraction.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -9,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/DecimalText.h"
 #include "game/common/FloatHelper.h"
 #include "game/fractions/FractionException.h"
 
@@ -30,9 +30,7 @@ bool FitsTerm(std::int64_t term) {
 
 // The shortest decimal that reads back to the same double ("1.0000000000000002", "1.5").
 std::string ShortestDecimal(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return eng::DecimalText::Shortest(value);
 }
 
 [[noreturn]] void ThrowNotInRange(double value) {

@@ -1,10 +1,10 @@
 #include "game/shapes/VertShape.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "game/common/FloatHelper.h"
 #include "game/common/UnitArea.h"
@@ -21,9 +21,7 @@ constexpr float kSamePointSqrDistance = 1e-10f;
 
 // Shortest text that reads back as the same float, exponent written "E-06".
 std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
-    std::string text(buffer, result.ptr);
+    std::string text = eng::DecimalText::ShortestGeneral(value);
     for (char& c : text) {
         if (c == 'e') c = 'E';
     }
