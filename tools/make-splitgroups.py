@@ -122,12 +122,12 @@ def scenery(clouds):
     return objs
 
 
-def flag(x, y=GROUND_Y):
+def flag(x, h=4.2, y=GROUND_Y):
     return {"name": "HomeFlag", "children": [
-        line("FlagPole", [(x, y), (x, y + 4.2)], 1, 0.14),
+        line("FlagPole", [(x, y), (x, y + h)], 1, 0.14),
         {"name": "FlagCloth", "components": [
-            {"type": "MeshFilter", "mesh": poly_mesh([[(x + 0.05, y + 4.15), (x + 1.5, y + 3.65),
-                                                      (x + 0.05, y + 3.15)]])},
+            {"type": "MeshFilter", "mesh": poly_mesh([[(x + 0.05, y + h - 0.05), (x + 1.5, y + h - 0.55),
+                                                      (x + 0.05, y + h - 1.05)]])},
             {"type": "MeshRenderer", "sortingOrder": 2, "materials": [{"color": "#FF7A2F"}]}]}]}
 
 
@@ -336,5 +336,176 @@ def split_groups_1():
                                         (1200, (0.0, 3.3), (0.0, -0.9))], restart_at=900)
 
 
+def lava_watch(lv, lava):
+    lava["components"].append({"type": "GameObjectEventBehaviour", "events": {
+        "onDestroy": [{"trigger": "lookForward"}]}})
+    lv.objects.append(lava)
+
+
+def hint_after_restarts(lv, start, end, restarts=2):
+    """The hand tracing the first cut, from the given number of restarts on."""
+    lv.assets["afterRestarts"] = {"type": "OnRestartEventConditionChecker", "count": restarts}
+    return lv.finger(start, end, first_delay=2.0, condition="afterRestarts", name="HintFinger")
+
+
+def fun_ropes_tutorial():
+    """Chains hold blocks: an ice block hangs from a rock arch by a chain, swinging at first,
+    over the lava on the path. Cut it across: the lower half is free and drops on the lava;
+    the upper half keeps swinging on the chain, high above the mammoth."""
+    lv = Level("FunRopesTutorial")
+    lv.objects += scenery([(-9.0, 6.0, 0.8), (8.0, 5.4, 0.7)])
+    lv.objects.append(ground([]))
+    beam = shelf("Beam", -0.6, 2.6, 7.2, 0.6)
+    beam["id"] = "beam"
+    beam["components"].append({"type": "Rigidbody2D", "bodyType": "Static"})
+    lv.objects.append(beam)
+    lv.objects.append(flag(9.6))
+    lv.mammoth(-10.6)
+    lv.node(-7.2, events={"onTravelNodeReached": [
+        {"commandName": "look", "trigger": "lookDown", "delay": 0.25},
+        {"commandName": "think", "trigger": "think", "delay": 6.0}]})
+    lv.node(4.6, area=(-7.15, GROUND_Y + 0.05, 4.55, GROUND_Y + 2.2), check_next=True,
+            events={"onTravelNodeReached": [{"trigger": "stopThinking"}]})
+    lv.final(8.9)
+    cut_events = lv.finger((-2.2, 1.25), (4.2, 1.25), first_delay=2.5)
+    lava_watch(lv, block("LavaBlock", "Lava", 1.0, -3.5, 4.0, 2.0, 1, 2))
+    ice = block("IceBlock", "HangingIce", 1.0, 2.2, 4.0, 4.0, 1, 1, snaps=1,
+                events={"onAfterSplit": cut_events},
+                extra=[{"type": "InitializePhysicOnCreationBehaviour", "initialVelocity": [1.0, 0.0]}])
+    ice["id"] = "hangingIce"
+    lv.objects.append(ice)
+    lv.objects.append({"name": "BeamChain", "components": [
+        {"type": "AutoChainSpringJointBehaviour", "firstAnchorObject": "beam", "secondAnchorObject": "hangingIce",
+         "firstAnchorPos": [1.0, 6.6], "secondAnchorPos": [0, 2.0], "chainLinkPrefab": "blocks/ChainLink",
+         "chainLinkMaterial": "materials/blocks/Chain", "chainLinksPerUnits": 1.0,
+         "secondObjectLinearDrag": 1.0, "secondObjectAngularDrag": 2.0},
+        {"type": "AutoChainDampingCachingBehaviour"}]})
+    lv.write()
+    write_replay("FunRopesTutorial", [(260, (-2.2, 1.25), (4.2, 1.25))])
+
+
+def split_groups_2():
+    """Three parts: a long bar spans the gap between two shelves over three lava pits; the
+    bar's cuts snap to its thirds. The middle third drops straight down, the outer ones tip
+    off the shelves' ends into the outer pits."""
+    lv = Level("SplitGroups2")
+    pits = [(-5.6, -2.4, 0.8), (-1.6, 1.6, 0.8), (2.4, 5.6, 0.8)]
+    lv.objects += scenery([(-3.0, 6.6, 0.9), (7.5, 5.9, 0.7)])
+    lv.objects.append(ground(pits))
+    lv.objects.append(shelf("ShelfWest", -18.0, -5.4, 0.0))
+    lv.objects.append(shelf("ShelfEast", 5.4, 18.0, 0.0))
+    lv.objects.append(flag(9.6, 3.6))
+    lv.mammoth(-10.6)
+    # The rims between the pits are too narrow to wait on: the mammoth sets off once all
+    # three are out.
+    lv.pit_walk(-5.6, -2.4, 0.8, -8.7, check_next=True)
+    lv.pit_walk(-1.6, 1.6, 0.8, -2.0, check_next=True, look=False)
+    lv.pit_walk(2.4, 5.6, 0.8, 2.0, check_next=True, look=False)
+    lv.final(8.9)
+    for i, x in enumerate((-4.0, 0.0, 4.0)):
+        lava_watch(lv, block("LavaBlock", "Lava%d" % i, x, -5.3 + 0.65, 2.8, 1.3, 1, 3, template="Denom3"))
+    hint = hint_after_restarts(lv, (-2.0, 2.6), (-2.0, -1.0))
+    lv.objects.append(block("IceBlock", "Ice", 0.0, 0.75, 12.0, 1.5, 1, 1, template="Denom3", snaps=2,
+                            events={"onAfterSplit": hint}))
+    lv.write()
+    write_replay("SplitGroups2", [(150, (-2.0, 2.6), (-2.0, -1.0)), (200, (2.0, 2.6), (2.0, -1.0))])
+    # Cut in two instead of three: each half tips into an outer pit, the middle one burns on.
+    write_replay("SplitGroups2.wrong", [(150, (0.0, 2.6), (0.0, -1.0)),
+                                        (1000, (-2.0, 2.6), (-2.0, -1.0)), (1050, (2.0, 2.6), (2.0, -1.0))],
+                 restart_at=700)
+
+
+def split_groups_3():
+    """Four parts: the bar rests on two caps, one under the middle of each half. The middle
+    cut leaves both halves balanced; cutting each half above its cap tips its quarters into
+    the pits on either side."""
+    lv = Level("SplitGroups3")
+    pits = [(-6.7, -3.8, 0.8), (-3.2, -0.3, 0.8), (0.3, 3.2, 0.8), (3.8, 6.7, 0.8)]
+    lv.objects += scenery([(-8.5, 6.2, 0.8), (2.0, 6.9, 0.9)])
+    lv.objects.append(ground(pits))
+    lv.objects.append(cap("CapWest", -3.5, -0.3, 0.7))
+    lv.objects.append(cap("CapEast", 3.5, -0.3, 0.7))
+    lv.objects.append(flag(9.6))
+    lv.mammoth(-10.8)
+    lv.pit_walk(-6.7, -3.8, 0.8, -9.0, check_next=True)
+    for i, (x0, x1, _) in enumerate(pits[1:]):
+        lv.pit_walk(x0, x1, 0.8, pits[i][1] + 0.05, check_next=True, look=False)
+    lv.final(8.9)
+    for i, (x0, x1, _) in enumerate(pits):
+        lava_watch(lv, block("LavaBlock", "Lava%d" % i, (x0 + x1) / 2, -5.3 + 0.55, 2.5, 1.1, 1, 4))
+    hint = hint_after_restarts(lv, (0.0, 2.2), (0.0, -1.2))
+    lv.objects.append(block("IceBlock", "Ice", 0.0, -0.3 + 0.575, 14.0, 1.15, 1, 1, snaps=3,
+                            events={"onAfterSplit": hint}))
+    lv.write()
+    write_replay("SplitGroups3", [(150, (0.0, 2.2), (0.0, -1.2)), (210, (-3.5, 2.2), (-3.5, -1.2)),
+                                  (270, (3.5, 2.2), (3.5, -1.2))])
+
+
+def split_groups_4():
+    """Parts of different sizes: the bar's west end lies on a shelf, its east half on a cap.
+    The middle cut tips the west half into the big pit; the east half, cut above its cap,
+    tips a quarter into each small pit."""
+    lv = Level("SplitGroups4")
+    pits = [(-6.0, -1.0, 0.8), (0.3, 3.2, 0.8), (3.8, 6.7, 0.8)]
+    lv.objects += scenery([(-6.0, 6.5, 0.9), (8.0, 6.0, 0.7)])
+    lv.objects.append(ground(pits))
+    lv.objects.append(shelf("Shelf", -18.0, -6.5, 0.5))
+    lv.objects.append(cap("Cap", 3.5, 0.5, 0.7))
+    lv.objects.append(flag(9.6))
+    lv.mammoth(-10.8)
+    lv.pit_walk(-6.0, -1.0, 0.8, -8.9)
+    lv.pit_walk(0.3, 3.2, 0.8, -0.45, check_next=True)
+    lv.pit_walk(3.8, 6.7, 0.8, 3.25, check_next=True, look=False)
+    lv.final(8.9)
+    lava_watch(lv, block("LavaBlock", "LavaBig", -3.5, -5.3 + 0.7, 4.6, 1.4, 1, 2))
+    for i, (x0, x1, _) in enumerate(pits[1:]):
+        lava_watch(lv, block("LavaBlock", "LavaSmall%d" % i, (x0 + x1) / 2, -5.3 + 0.55, 2.5, 1.1, 1, 4))
+    hint = hint_after_restarts(lv, (0.0, 3.0), (0.0, -0.4))
+    lv.objects.append(block("IceBlock", "Ice", 0.0, 0.5 + 0.575, 14.0, 1.15, 1, 1, snaps=3,
+                            events={"onAfterSplit": hint}))
+    lv.write()
+    write_replay("SplitGroups4", [(150, (0.0, 3.0), (0.0, -0.4)), (330, (3.5, 3.0), (3.5, -0.4))])
+
+
+def reward_split_groups():
+    """The celebration: one easy cut puts out the lava pit, and on the way home the mammoth
+    finds the winter hat on a snowy rock and puts it on."""
+    lv = Level("RewardSplitGroups")
+    pits = [(-3.2, 1.2, 0.9)]
+    lv.objects += scenery([(-8.0, 6.4, 0.9), (0.5, 6.9, 0.7), (8.5, 5.6, 0.8)])
+    lv.objects.append(ground(pits))
+    lv.objects.append(shelf("Shelf", -18.0, -3.0, 0.6))
+    lv.objects.append(flag(9.6))
+    hat_rock = rock("HatRock", [[(4.6, -3.4), (6.0, -3.4), (6.4, GROUND_Y), (4.2, GROUND_Y)]],
+                    [(4.2, GROUND_Y), (4.6, -3.4), (6.0, -3.4), (6.4, GROUND_Y)], collide=False, order=-6)
+    lv.objects.append(hat_rock)
+    lv.objects.append(sprite("WinterHat", "sprites/hats/winter_hat", 5.3, -3.4, 0.9, 3, (0.5, 0.05)))
+    lv.assets["grabHat"] = {"type": "GameObjectsCommandHolder", "goFinder": {"goName": "Traveler001"},
+                            "command": {"type": "ChangeTravelerStateCommand", "state": "grabHat"}}
+    lv.assets["walkOn"] = {"type": "GameObjectsCommandHolder", "goFinder": {"goName": "Traveler001"},
+                           "command": {"type": "ChangeTravelerStateCommand", "state": "evaluate"}}
+    lv.assets["hatGone"] = {"type": "GameObjectsCommandHolder", "goFinder": {"goName": "WinterHat"},
+                            "command": {"type": "ChangeAlphaCommand", "alpha": 0, "duration": 0.3}}
+    lv.mammoth(-10.6)
+    lv.pit_walk(-3.2, 1.2, 0.9, -6.0)
+    n = lv.node(4.0, area=lv.stretch_to(4.0), events={"onTravelNodeReached": [
+        {"commandName": "hat", "trigger": "grabHat", "delay": 0.05},
+        {"commandName": "hatGone", "trigger": "hatGone", "delay": 0.4},
+        {"commandName": "walkOn", "trigger": "walkOn", "delay": 2.6}]})
+    lv.nodes[n]["components"][0]["isHatNode"] = True
+    lv.final(8.9)
+    lava_watch(lv, block("LavaBlock", "Lava", -1.0, -5.4 + 0.9, 4.0, 1.8, 1, 2))
+    hint = hint_after_restarts(lv, (-1.0, 4.4), (-1.0, 0.0))
+    lv.objects.append(block("IceBlock", "Ice", -3.0, 0.6 + 2.0, 4.0, 4.0, 1, 1, snaps=1,
+                            events={"onAfterSplit": hint}))
+    lv.write()
+    write_replay("RewardSplitGroups", [(150, (-3.0, 5.2), (-3.0, 0.0))])
+
+
 if __name__ == "__main__":
     split_groups_1()
+    fun_ropes_tutorial()
+    split_groups_2()
+    split_groups_3()
+    split_groups_4()
+    reward_split_groups()
