@@ -382,6 +382,10 @@ def fun_ropes_tutorial():
         {"type": "AutoChainDampingCachingBehaviour"}]})
     lv.write()
     write_replay("FunRopesTutorial", [(260, (-2.2, 1.25), (4.2, 1.25))])
+    # Cut near the top: the free piece is bigger than the lava, and the ice left over lies
+    # in the way; the restart, then the cut across the middle.
+    write_replay("FunRopesTutorial.wrong", [(260, (-2.2, 2.6), (4.2, 2.6)),
+                                            (1100, (-2.2, 1.25), (4.2, 1.25))], restart_at=800)
 
 
 def split_groups_2():

@@ -26,6 +26,7 @@ endfunction()
 
 icefall_add_wrong_attempt(SplitGroups1 890)
 icefall_add_wrong_attempt(SplitGroups2 690)
+icefall_add_wrong_attempt(FunRopesTutorial 790)
 
 # The reward: completing it leaves the catalogue's hat won and worn in the save.
 set(_sg_reward_home "${CMAKE_CURRENT_BINARY_DIR}/splitgroups-home/RewardSplitGroups")
