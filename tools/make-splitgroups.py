@@ -291,11 +291,12 @@ def write_replay(name, swipes, restart_at=None):
     events = []
     for frame, start, end in swipes:
         events += swipe_events(start, end, frame)
-    if restart_at is not None:
-        x, y = RESTART_BUTTON
-        events += [{"frame": restart_at, "type": "down", "x": x, "y": y},
-                   {"frame": restart_at + 3, "type": "up", "x": x, "y": y}]
-        events.sort(key=lambda e: e["frame"])
+    restarts = [] if restart_at is None else restart_at if isinstance(restart_at, list) else [restart_at]
+    x, y = RESTART_BUTTON
+    for frame in restarts:
+        events += [{"frame": frame, "type": "down", "x": x, "y": y},
+                   {"frame": frame + 3, "type": "up", "x": x, "y": y}]
+    events.sort(key=lambda e: e["frame"])
     path = os.path.join(ROOT, "tests", "levels", "package1", name + ".json")
     with open(path, "w") as f:
         f.write('{\n  "units": "world",\n  "events": [\n')
@@ -417,6 +418,8 @@ def split_groups_2():
     write_replay("SplitGroups2.wrong", [(150, (0.0, 2.6), (0.0, -1.0)),
                                         (1000, (-2.0, 2.6), (-2.0, -1.0)), (1050, (2.0, 2.6), (2.0, -1.0))],
                  restart_at=700)
+    # Two restarts and no cut: the hint hand's test.
+    write_replay("SplitGroups2.hint", [], restart_at=[100, 300])
 
 
 def split_groups_3():
