@@ -204,8 +204,9 @@ class Level:
 
     def pit_walk(self, x0, x1, depth, wait_x, informant_top=GROUND_Y + 2.2, check_next=False,
                  look=True):
-        """Nodes through a pit: a wait before it (looking down, thinking after a while), the
-        floor's middle, the far rim. The floor node's area is the pit; a block in it stops
+        """Nodes through a pit: a wait before it (looking down, thinking after a while; none
+        when `wait_x` is None, right after another pit), the pit's rim, the floor's middle, the
+        far rim. The floor node's area is the pit; a block in it stops
         the mammoth at the wait node."""
         key = "pit%d" % len(self.nodes)
         events = {"onTravelNodeReached": [
@@ -214,9 +215,13 @@ class Level:
         floor = GROUND_Y - depth
         mid = (x0 + x1) / 2
         down = math.degrees(math.atan2(-depth, mid - x0))
-        self.node(wait_x, area=self.stretch_to(wait_x), check_next=check_next, events=events)
+        if wait_x is not None:
+            # The first node never asks for the way beyond it: the mammoth always walks in to it.
+            self.node(wait_x, area=self.stretch_to(wait_x), check_next=check_next and bool(self.nodes),
+                      events=events)
         # The rim: the pit is the way to it, so a block in the pit keeps the mammoth waiting.
-        self.node(x0 + 0.1, area=(wait_x + 0.05, floor + 0.05, x1 + 0.05, informant_top),
+        from_x = self.nodes[-1]["transform"]["position"][0]
+        self.node(x0 + 0.1, area=(from_x + 0.05, floor + 0.05, x1 + 0.05, informant_top),
                   check_next=True, rotation=down)
         self.node(mid, floor, check_next=True,
                   events={"onTravelNodeReached": [{"trigger": "stopThinking"}]}, rotation=-down)
@@ -404,8 +409,8 @@ def split_groups_2():
     # The rims between the pits are too narrow to wait on: the mammoth sets off once all
     # three are out.
     lv.pit_walk(-5.6, -2.4, 0.8, -8.7, check_next=True)
-    lv.pit_walk(-1.6, 1.6, 0.8, -2.0, check_next=True, look=False)
-    lv.pit_walk(2.4, 5.6, 0.8, 2.0, check_next=True, look=False)
+    lv.pit_walk(-1.6, 1.6, 0.8, None, check_next=True)
+    lv.pit_walk(2.4, 5.6, 0.8, None, check_next=True)
     lv.final(8.9)
     for i, x in enumerate((-4.0, 0.0, 4.0)):
         lava_watch(lv, block("LavaBlock", "Lava%d" % i, x, -5.3 + 0.65, 2.8, 1.3, 1, 3, template="Denom3"))
@@ -414,10 +419,6 @@ def split_groups_2():
                             events={"onAfterSplit": hint}))
     lv.write()
     write_replay("SplitGroups2", [(150, (-2.0, 2.6), (-2.0, -1.0)), (200, (2.0, 2.6), (2.0, -1.0))])
-    # Cut in two instead of three: each half tips into an outer pit, the middle one burns on.
-    write_replay("SplitGroups2.wrong", [(150, (0.0, 2.6), (0.0, -1.0)),
-                                        (1000, (-2.0, 2.6), (-2.0, -1.0)), (1050, (2.0, 2.6), (2.0, -1.0))],
-                 restart_at=700)
     # Two restarts and no cut: the hint hand's test.
     write_replay("SplitGroups2.hint", [], restart_at=[100, 300])
 
@@ -435,8 +436,8 @@ def split_groups_3():
     lv.objects.append(flag(9.6))
     lv.mammoth(-10.8)
     lv.pit_walk(-6.7, -3.8, 0.8, -9.0, check_next=True)
-    for i, (x0, x1, _) in enumerate(pits[1:]):
-        lv.pit_walk(x0, x1, 0.8, pits[i][1] + 0.05, check_next=True, look=False)
+    for x0, x1, _ in pits[1:]:
+        lv.pit_walk(x0, x1, 0.8, None, check_next=True)
     lv.final(8.9)
     for i, (x0, x1, _) in enumerate(pits):
         lava_watch(lv, block("LavaBlock", "Lava%d" % i, (x0 + x1) / 2, -5.3 + 0.55, 2.5, 1.1, 1, 4))
@@ -446,6 +447,12 @@ def split_groups_3():
     lv.write()
     write_replay("SplitGroups3", [(150, (0.0, 2.2), (0.0, -1.2)), (210, (-3.5, 2.2), (-3.5, -1.2)),
                                   (270, (3.5, 2.2), (3.5, -1.2))])
+    # The west half cut far off its middle: only a sliver drops, the west pit still burns and
+    # the rest stays on the cap, leaning on the east half. More cuts could still save it; here
+    # the restart, then the three right cuts.
+    write_replay("SplitGroups3.wrong", [(150, (0.0, 2.2), (0.0, -1.2)), (210, (-5.2, 2.2), (-5.2, -1.2)),
+                                        (1050, (0.0, 2.2), (0.0, -1.2)), (1110, (-3.5, 2.2), (-3.5, -1.2)),
+                                        (1170, (3.5, 2.2), (3.5, -1.2))], restart_at=800)
 
 
 def split_groups_4():
@@ -460,9 +467,9 @@ def split_groups_4():
     lv.objects.append(cap("Cap", 3.5, 0.5, 0.7))
     lv.objects.append(flag(9.6))
     lv.mammoth(-10.8)
-    lv.pit_walk(-6.0, -1.0, 0.8, -8.9)
-    lv.pit_walk(0.3, 3.2, 0.8, -0.45, check_next=True)
-    lv.pit_walk(3.8, 6.7, 0.8, 3.25, check_next=True, look=False)
+    lv.pit_walk(-6.0, -1.0, 0.8, -8.9, check_next=True)
+    lv.pit_walk(0.3, 3.2, 0.8, None, check_next=True)
+    lv.pit_walk(3.8, 6.7, 0.8, None, check_next=True)
     lv.final(8.9)
     lava_watch(lv, block("LavaBlock", "LavaBig", -3.5, -5.3 + 0.7, 4.6, 1.4, 1, 2))
     for i, (x0, x1, _) in enumerate(pits[1:]):

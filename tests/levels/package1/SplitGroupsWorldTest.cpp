@@ -1,13 +1,16 @@
 // The SplitGroups world played headless as `icefall --level <ID>` plays it: booted from the
 // first scene with the shipped services, the save in a folder of its own, fed the recorded
 // swipes next to this file. Each level completes from its replay without ever showing a digit
-// (this world teaches parts before numbers), the hanging block's upper piece stays on its
-// chain, and the hint hand waits for the second restart. Every test fails on any error logged.
+// (this world teaches parts before numbers), a wrong attempt keeps the mammoth waiting until
+// the restart, the hanging block's upper piece stays on its chain, and the hint hand waits
+// for the second restart. Every test fails on any error logged.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,41 @@ INSTANTIATE_TEST_SUITE_P(World, SplitGroupsLevel,
                          ::testing::Values("SplitGroups1", "FunRopesTutorial", "SplitGroups2", "SplitGroups3",
                                            "SplitGroups4", "RewardSplitGroups"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A typical wrong attempt, "<level>.wrong.json": its first cuts, the restart button pressed at
+// `restartFrame`, then the right cuts.
+struct WrongAttempt {
+    const char* level;
+    int restartFrame;
+};
+
+void PrintTo(const WrongAttempt& attempt, std::ostream* os) { *os << attempt.level; }
+
+class SplitGroupsWrongAttempt : public SplitGroupsWorld, public ::testing::WithParamInterface<WrongAttempt> {};
+
+TEST_P(SplitGroupsWrongAttempt, LeavesTheMammothWaitingUntilTheRestartAndTheRightCuts) {
+    const WrongAttempt attempt = GetParam();
+    Boot(attempt.level, std::string(attempt.level) + ".wrong.json");
+    runtime.RunFrames(attempt.restartFrame - 1);
+    ASSERT_EQ(ActiveScene(), attempt.level);
+    const game::MammothBehaviour* mammoth = eng::GameObject::FindObjectOfType<game::MammothBehaviour>();
+    ASSERT_NE(mammoth, nullptr);
+    EXPECT_EQ(mammoth->CurrentNodeId(), 1) << "the mammoth still waits before the first obstacle";
+    EXPECT_TRUE(completions.empty());
+
+    int restarts = 0;
+    for (int frame = 0; frame < 60 * FPS && completions.empty(); ++frame) {
+        runtime.RunFrame();
+        if (ActiveScene() == attempt.level) restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
+    }
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(completions, std::vector<std::string>{attempt.level});
+}
+
+INSTANTIATE_TEST_SUITE_P(World, SplitGroupsWrongAttempt,
+                         ::testing::Values(WrongAttempt{"SplitGroups1", 900}, WrongAttempt{"SplitGroups3", 800},
+                                           WrongAttempt{"FunRopesTutorial", 800}),
+                         [](const auto& info) { return std::string(info.param.level); });
 
 TEST_F(SplitGroupsWorld, TheHangingBlocksUpperPieceStaysOnItsChainAboveTheMammoth) {
     Boot("FunRopesTutorial", "FunRopesTutorial.json");
