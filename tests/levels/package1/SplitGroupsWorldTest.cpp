@@ -74,7 +74,8 @@ class SplitGroupsWorld : public testsupport::LevelTest {
     // The first visible digit, bar, unit or question mark of any block ("" when none is).
     static std::string VisibleDigit() {
         for (game::FractionRender* render : eng::GameObject::FindObjectsOfType<game::FractionRender>()) {
-            for (eng::SpriteRenderer* sprite : render->gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
+            for (eng::SpriteRenderer* sprite :
+                 render->gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
                 if (sprite->GetColor().a > 0.01f)
                     return render->gameObject().name + "/" + sprite->gameObject().name;
             }
@@ -123,9 +124,12 @@ struct WrongAttempt {
     int restartFrame;
 };
 
-void PrintTo(const WrongAttempt& attempt, std::ostream* os) { *os << attempt.level; }
+void PrintTo(const WrongAttempt& attempt, std::ostream* os) {
+    *os << attempt.level;
+}
 
-class SplitGroupsWrongAttempt : public SplitGroupsWorld, public ::testing::WithParamInterface<WrongAttempt> {};
+class SplitGroupsWrongAttempt : public SplitGroupsWorld,
+                                public ::testing::WithParamInterface<WrongAttempt> {};
 
 TEST_P(SplitGroupsWrongAttempt, LeavesTheMammothWaitingUntilTheRestartAndTheRightCuts) {
     const WrongAttempt attempt = GetParam();
@@ -140,14 +144,16 @@ TEST_P(SplitGroupsWrongAttempt, LeavesTheMammothWaitingUntilTheRestartAndTheRigh
     int restarts = 0;
     for (int frame = 0; frame < 60 * FPS && completions.empty(); ++frame) {
         runtime.RunFrame();
-        if (ActiveScene() == attempt.level) restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
+        if (ActiveScene() == attempt.level)
+            restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
     }
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(completions, std::vector<std::string>{attempt.level});
 }
 
 INSTANTIATE_TEST_SUITE_P(World, SplitGroupsWrongAttempt,
-                         ::testing::Values(WrongAttempt{"SplitGroups1", 900}, WrongAttempt{"SplitGroups3", 800},
+                         ::testing::Values(WrongAttempt{"SplitGroups1", 900},
+                                           WrongAttempt{"SplitGroups3", 800},
                                            WrongAttempt{"FunRopesTutorial", 800}),
                          [](const auto& info) { return std::string(info.param.level); });
 
@@ -157,7 +163,8 @@ TEST_F(SplitGroupsWorld, TheHangingBlocksUpperPieceStaysOnItsChainAboveTheMammot
         runtime.RunFrame();
     ASSERT_EQ(completions.size(), 1u);
     // The lava took the free half; the half that kept the chain's anchor still hangs.
-    const std::vector<game::IceBlockBehaviour*> ices = eng::GameObject::FindObjectsOfType<game::IceBlockBehaviour>();
+    const std::vector<game::IceBlockBehaviour*> ices =
+        eng::GameObject::FindObjectsOfType<game::IceBlockBehaviour>();
     ASSERT_EQ(ices.size(), 1u);
     EXPECT_GT(ices[0]->transform().position().y, 0.5f) << "the piece left is above the mammoth's head";
 }
