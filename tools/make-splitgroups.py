@@ -320,7 +320,7 @@ def split_groups_1():
     lv.objects.append(ground(pits))
     lv.objects.append(cap("Cap", 0.0, -0.2))
     lv.objects.append(flag(9.6))
-    lv.mammoth(-10.6)
+    lv.mammoth(-10.2)
     # The mammoth walks to the first pit and waits there; then through it to the middle,
     # and through the second.
     lv.pit_walk(-6.4, -1.6, 1.0, -8.7)
@@ -366,7 +366,7 @@ def fun_ropes_tutorial():
     beam["components"].append({"type": "Rigidbody2D", "bodyType": "Static"})
     lv.objects.append(beam)
     lv.objects.append(flag(9.6))
-    lv.mammoth(-10.6)
+    lv.mammoth(-10.2)
     lv.node(-7.2, events={"onTravelNodeReached": [
         {"commandName": "look", "trigger": "lookDown", "delay": 0.25},
         {"commandName": "think", "trigger": "think", "delay": 6.0}]})
@@ -405,7 +405,7 @@ def split_groups_2():
     lv.objects.append(shelf("ShelfWest", -18.0, -5.4, 0.0))
     lv.objects.append(shelf("ShelfEast", 5.4, 18.0, 0.0))
     lv.objects.append(flag(9.6, 3.6))
-    lv.mammoth(-10.6)
+    lv.mammoth(-10.2)
     # The rims between the pits are too narrow to wait on: the mammoth sets off once all
     # three are out.
     lv.pit_walk(-5.6, -2.4, 0.8, -8.7, check_next=True)
@@ -434,7 +434,7 @@ def split_groups_3():
     lv.objects.append(cap("CapWest", -3.5, -0.3, 0.7))
     lv.objects.append(cap("CapEast", 3.5, -0.3, 0.7))
     lv.objects.append(flag(9.6))
-    lv.mammoth(-10.8)
+    lv.mammoth(-10.2)
     lv.pit_walk(-6.7, -3.8, 0.8, -9.0, check_next=True)
     for x0, x1, _ in pits[1:]:
         lv.pit_walk(x0, x1, 0.8, None, check_next=True)
@@ -466,7 +466,7 @@ def split_groups_4():
     lv.objects.append(shelf("Shelf", -18.0, -6.5, 0.5))
     lv.objects.append(cap("Cap", 3.5, 0.5, 0.7))
     lv.objects.append(flag(9.6))
-    lv.mammoth(-10.8)
+    lv.mammoth(-10.2)
     lv.pit_walk(-6.0, -1.0, 0.8, -8.9, check_next=True)
     lv.pit_walk(0.3, 3.2, 0.8, None, check_next=True)
     lv.pit_walk(3.8, 6.7, 0.8, None, check_next=True)
@@ -500,7 +500,7 @@ def reward_split_groups():
                            "command": {"type": "ChangeTravelerStateCommand", "state": "evaluate"}}
     lv.assets["hatGone"] = {"type": "GameObjectsCommandHolder", "goFinder": {"goName": "WinterHat"},
                             "command": {"type": "ChangeAlphaCommand", "alpha": 0, "duration": 0.3}}
-    lv.mammoth(-10.6)
+    lv.mammoth(-10.2)
     lv.pit_walk(-3.2, 1.2, 0.9, -6.0)
     n = lv.node(4.0, area=lv.stretch_to(4.0), events={"onTravelNodeReached": [
         {"commandName": "hat", "trigger": "grabHat", "delay": 0.05},
