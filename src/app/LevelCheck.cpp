@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -72,6 +73,7 @@ struct LevelResult {
     int frames = 0;
     int cuts = 0;
     double peakMs = 0.0;
+    int peakFrame = 0;                  // the frame of the run that took peakMs
     std::vector<std::string> problems;  // the first lines of what went wrong, for below the table
     SDL_Surface* startShot = nullptr;
     SDL_Surface* completeShot = nullptr;
@@ -318,7 +320,10 @@ void CheckReplay(LevelResult& result, const LevelCheckOptions& options, bool wan
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                         .count();
                 // The frame that loaded the level is the scene load's, not a frame of play.
-                if (run.ran() > upAt + 1) result.peakMs = std::max(result.peakMs, ms);
+                if (run.ran() > upAt + 1 && ms > result.peakMs) {
+                    result.peakMs = ms;
+                    result.peakFrame = run.ran();
+                }
                 cuts.Look();
                 if (wantShots && !result.startShot &&
                     (run.ran() >= upAt + START_SHOT_FRAMES || run.watch().completed()))
@@ -366,16 +371,16 @@ std::vector<CatalogueLevel> ReadCatalogue() {
 }
 
 void PrintTable(const std::vector<LevelResult>& results) {
-    std::printf("%-24s %-10s %-9s %-7s %-8s %-9s %6s %4s %8s\n", "level", "scene", "16:9", "4:3", "19.5:9",
-                "replay", "frames", "cuts", "peak ms");
+    std::printf("%-24s %-10s %-9s %-7s %-8s %-9s %6s %4s %8s %8s\n", "level", "scene", "16:9", "4:3",
+                "19.5:9", "replay", "frames", "cuts", "peak ms", "at frame");
     for (const LevelResult& r : results) {
         if (!r.built) {
             std::printf("%-24s %-10s\n", r.level.id.c_str(), "not built");
             continue;
         }
-        std::printf("%-24s %-10s %-9s %-7s %-8s %-9s %6d %4d %8.2f\n", r.level.id.c_str(), "ok",
+        std::printf("%-24s %-10s %-9s %-7s %-8s %-9s %6d %4d %8.2f %8d\n", r.level.id.c_str(), "ok",
                     r.loads[0].c_str(), r.loads[1].c_str(), r.loads[2].c_str(), r.replay.c_str(), r.frames,
-                    r.cuts, r.peakMs);
+                    r.cuts, r.peakMs, r.peakFrame);
     }
     for (const LevelResult& r : results) {
         for (const std::string& problem : r.problems)
