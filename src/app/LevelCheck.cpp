@@ -319,8 +319,9 @@ void CheckReplay(LevelResult& result, const LevelCheckOptions& options, bool wan
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                         .count();
-                // The frame that loaded the level is the scene load's, not a frame of play.
-                if (run.ran() > upAt + 1 && ms > result.peakMs) {
+                // The frame that loaded the level is the scene load's, and the one that completed
+                // it starts loading the next level: neither is a frame of play.
+                if (run.ran() > upAt + 1 && !run.watch().completed() && ms > result.peakMs) {
                     result.peakMs = ms;
                     result.peakFrame = run.ran();
                 }
