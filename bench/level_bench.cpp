@@ -30,8 +30,9 @@ namespace {
 constexpr int SETTLE_FRAMES = 110;
 constexpr int MAX_FRAMES = 60 * 60;
 
-// The cut of complete.json, counted from the frame after it is handed over: straight down
-// through the middle of the ice block.
+// The cut of the level's completing replay (tests/levels/package1/FunMammothIntro.json),
+// counted from the frame after it is handed over: straight down through the middle of the
+// ice block.
 constexpr const char* RIGHT_CUT = R"({ "units": "world", "events": [
   { "frame": 1, "type": "down", "x": -4.6, "y": 5.5 },
   { "frame": 3, "type": "move", "x": -4.6, "y": 4.4 },

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/LevelCheck.h"
+#include "app/LevelWatch.h"
 #include "app/RenderApp.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -48,6 +50,14 @@ void PrintHelp() {
                 "  --frames N        frames to run in headless mode (default 1)\n"
                 "  --replay FILE     feed the input recorded in FILE (JSON) into the run\n"
                 "  --assets DIR      the asset folder (default: ICEFALL_ASSETS, or next to the program)\n"
+                "  --check-levels [ID...]\n"
+                "                    check the named levels (all of the catalogue when none are named):\n"
+                "                    scene, loading at 16:9, 4:3 and 19.5:9, the completing replay\n"
+                "                    REPLAYS/<package in lower case>/<ID>.json; prints a table\n"
+                "  --replays DIR     (with --check-levels) the replays' folder (default tests/levels)\n"
+                "  --package ID      (with --check-levels) only the levels of that package\n"
+                "  --sheets DIR      (with --check-levels) also write each package's contact sheets,\n"
+                "                    DIR/<package>-start.png and DIR/<package>-complete.png\n"
                 "  --language CODE   show the game in that language (EN, FR, ES, JA) as if the device\n"
                 "                    were set to it\n"
                 "%s"
@@ -57,7 +67,8 @@ void PrintHelp() {
                 "Exit status: 0 when the run finished without errors, 1 when the scene, the level or the\n"
                 "replay could not be loaded, 2 for a bad command line or a level not in the catalogue,\n"
                 "3 when errors or exceptions were logged (or the screenshot was not written), 4 when no\n"
-                "window could be opened, 5 when --expect-level-complete ran out of frames first.\n",
+                "window could be opened, 5 when --expect-level-complete ran out of frames first, 6 when\n"
+                "--check-levels found a built level failing (a level with no scene yet is no failure).\n",
                 app::RenderOptionsHelp());
 }
 
@@ -71,6 +82,8 @@ struct Options {
     std::optional<std::string> language;
     app::RenderOptions render;
     std::string replay;
+    bool checkLevels = false;
+    app::LevelCheckOptions check;
 };
 
 bool ParseCount(std::string_view text, int& out) {
@@ -97,7 +110,8 @@ int UseLanguage(const std::string& code) {
     }
     if (!found) {
         std::fprintf(stderr, "icefall: --language: '%s' is not a language of the game (one of: %s)\n",
-                     eng::ClipText(code).c_str(), list.empty() ? "none found in the asset folder" : list.c_str());
+                     eng::ClipText(code).c_str(),
+                     list.empty() ? "none found in the asset folder" : list.c_str());
         return 2;
     }
     eng::SystemLanguages::SetOverride(game::LocalizationLanguages::LocaleOf(*lang));
@@ -123,37 +137,6 @@ int CheckLevelInCatalogue(const std::string& level) {
     return 2;
 }
 
-// What a level run learns from the level navigation while it runs.
-struct LevelWatch {
-    bool completed = false;
-    std::string completedLevel;
-    bool failed = false;
-    int completedSubscription = 0;
-    int failedSubscription = 0;
-
-    void Subscribe() {
-        auto* navigation = game::ILevelNavigationManager::Instance();
-        if (!navigation) return;
-        completedSubscription = navigation->LevelCompletedEvent().Subscribe(
-            [this](game::ILevelNavigationManager&, game::LevelCompletedEventArgs& args) {
-                completed = true;
-                completedLevel = args.levelID;
-            });
-        // Once the level is completed, a way on that is not built yet (the next level's scene)
-        // is no failure of the level: the completion is saved and the player stays.
-        failedSubscription = navigation->LevelLoadFailedEvent().Subscribe(
-            [this](game::ILevelNavigationManager&, game::LevelLoadFailedEventArgs&) {
-                if (!completed) failed = true;
-            });
-    }
-    void Unsubscribe() {
-        auto* navigation = game::ILevelNavigationManager::Instance();
-        if (!navigation) return;
-        navigation->LevelCompletedEvent().Unsubscribe(completedSubscription);
-        navigation->LevelLoadFailedEvent().Unsubscribe(failedSubscription);
-    }
-};
-
 int RunHeadless(const Options& options) {
     const bool booting = options.scene.empty();
     const std::string scene = booting ? BOOT_SCENE : options.scene;
@@ -168,7 +151,7 @@ int RunHeadless(const Options& options) {
         runtime.UseVirtualClock();
         const int frames = app::FramesNeeded(options.frames, options.render);
         if (!eng::Engine::InstallSystems(runtime, options.replay)) status = 1;
-        LevelWatch watch;
+        app::LevelWatch watch;
         try {
             app::AttachHeadlessRenderer(runtime, options.render, frames);
             if (status == 0) eng::SceneManager::LoadScene(scene);
@@ -183,7 +166,7 @@ int RunHeadless(const Options& options) {
                 runtime.RunFrame();
                 ++ran;
                 if (watch.failed && !options.level.empty()) break;
-                if (watch.completed && options.expectLevelComplete) break;
+                if (watch.completed() && options.expectLevelComplete) break;
                 // The game asked to end (the crash dialog's close button, a quit command).
                 if (eng::Application::isQuitRequested()) break;
             }
@@ -200,7 +183,7 @@ int RunHeadless(const Options& options) {
                 std::fprintf(stderr, "icefall: level '%s' could not be loaded\n", options.level.c_str());
                 status = 1;
             } else if (options.expectLevelComplete) {
-                if (watch.completed && watch.completedLevel == options.level) {
+                if (watch.completed() && watch.completedLevel() == options.level) {
                     std::printf("icefall: level %s completed after %d frames\n", options.level.c_str(), ran);
                 } else {
                     std::fprintf(stderr, "icefall: level '%s' was not completed in %d frames\n",
@@ -265,6 +248,22 @@ int main(int argc, char** argv) {
             auto v = value("--replay");
             if (!v) return 2;
             options.replay = std::string(*v);
+        } else if (arg == "--check-levels") {
+            options.checkLevels = true;
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                options.check.levels.emplace_back(argv[++i]);
+        } else if (arg == "--replays") {
+            auto v = value("--replays");
+            if (!v) return 2;
+            options.check.replays = std::string(*v);
+        } else if (arg == "--package") {
+            auto v = value("--package");
+            if (!v) return 2;
+            options.check.package = std::string(*v);
+        } else if (arg == "--sheets") {
+            auto v = value("--sheets");
+            if (!v) return 2;
+            options.check.sheets = std::string(*v);
         } else if (arg == "--language") {
             auto v = value("--language");
             if (!v) return 2;
@@ -288,6 +287,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "icefall: --expect-level-complete needs --headless and --level ID\n");
         return 2;
     }
+    if (options.checkLevels &&
+        (!options.scene.empty() || !options.level.empty() || !options.replay.empty())) {
+        std::fprintf(stderr,
+                     "icefall: --check-levels plays each level with its own replay: no --scene, --level "
+                     "or --replay\n");
+        return 2;
+    }
     if (options.assets) eng::Resources::SetAssetRoot(*options.assets);
     if (options.language) {
         if (const int refused = UseLanguage(*options.language); refused != 0) return refused;
@@ -299,7 +305,9 @@ int main(int argc, char** argv) {
     // Before any scene: the engine's own analytics stay off in this edition.
     game::PMAnalytics::OnBeforeFirstSceneLoads();
     int status = 0;
-    if (options.headless) {
+    if (options.checkLevels) {
+        status = app::RunLevelCheck(options.check);
+    } else if (options.headless) {
         status = RunHeadless(options);
     } else {
         status = app::RunWindow(options.scene.empty() ? app::FirstScene() : options.scene, options.render,

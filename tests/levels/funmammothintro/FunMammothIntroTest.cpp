@@ -1,7 +1,8 @@
 // The first level played headless as `icefall --level FunMammothIntro` plays it: booted from
 // the first scene with the shipped services, the save in a folder of its own, fed the recorded
-// swipes next to this file. The right cut clears the lava and the mammoth walks home; a wrong
-// cut leaves it waiting until the level is restarted. Every test fails on any error logged.
+// swipes of the package's replays (tests/levels/package1/). The right cut clears the lava and the mammoth
+// walks home; a wrong cut leaves it waiting until the level is restarted. Every test fails on any error
+// logged.
 
 #include <gtest/gtest.h>
 
@@ -61,10 +62,10 @@ class FunMammothIntroTest : public testsupport::LevelTest {
         EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
     }
 
-    // Boots as the game program does for --level, with `replay` (a file next to this one)
-    // counted from the first frame, and watches navigation's completions.
+    // Boots as the game program does for --level, with `replay` (a file of the package's
+    // replays) counted from the first frame, and watches navigation's completions.
     void Boot(const std::string& replay) {
-        const std::string path = (std::filesystem::path(__FILE__).parent_path() / replay).string();
+        const std::string path = ReplayPath(replay);
         ASSERT_TRUE(eng::Engine::InstallSystems(*rt, path));
         game::GameLoaderBehaviour::SetStartLevel(std::string(LEVEL));
         eng::SceneManager::LoadScene("Boot");
@@ -73,7 +74,14 @@ class FunMammothIntroTest : public testsupport::LevelTest {
         navigation->LevelCompletedEvent().Subscribe(
             [this](game::ILevelNavigationManager&, game::LevelCompletedEventArgs& args) {
                 completions.push_back(args.levelID);
+                // The level as it was completed: by the end of that frame the next level of
+                // the catalogue may be on screen.
+                atCompletion = {Lavas(), Ices(), Mammoth() ? Mammoth()->transform().position().x : 0.0f,
+                                FinalNodeX()};
             });
+    }
+    static std::string ReplayPath(const std::string& replay) {
+        return (std::filesystem::path(__FILE__).parent_path().parent_path() / "package1" / replay).string();
     }
     // Frames until `done` holds, at most `limit`; -1 when it never did.
     template <class Done>
@@ -153,10 +161,17 @@ class FunMammothIntroTest : public testsupport::LevelTest {
     eng::Runtime* rt = &runtime;
     game::ILevelNavigationManager* navigation = nullptr;
     std::vector<std::string> completions;
+    struct Completion {
+        int lavas = -1;
+        int ices = -1;
+        float mammothX = 0.0f;
+        float finalNodeX = 1.0f;
+    };
+    Completion atCompletion;
 };
 
 TEST_F(FunMammothIntroTest, TheRightCutPutsOutTheLavaAndTheMammothWalksHome) {
-    Boot("complete.json");
+    Boot("FunMammothIntro.json");
     // The mammoth walks to the lava and looks down at it.
     EXPECT_GT(FramesUntil([] { return Mammoth() && AnimationOf(*Mammoth()) == "LookDown"; }, 110), 0);
     runtime.RunFrames(110 - frameCount());  // just before the swipe
@@ -183,20 +198,20 @@ TEST_F(FunMammothIntroTest, TheRightCutPutsOutTheLavaAndTheMammothWalksHome) {
     EXPECT_LT(at("LookForward"), at("Move"));
     EXPECT_LT(at("Move"), at("JoyWalk"));
     EXPECT_LT(at("JoyWalk"), static_cast<std::ptrdiff_t>(seen.size()));
-    EXPECT_EQ(Lavas(), 0);
-    EXPECT_EQ(Ices(), 1) << "the half left on the shelf stays";
-    ASSERT_NE(Mammoth(), nullptr);
-    EXPECT_FLOAT_EQ(Mammoth()->transform().position().x, FinalNodeX());
+    EXPECT_EQ(atCompletion.lavas, 0);
+    EXPECT_EQ(atCompletion.ices, 1) << "the half left on the shelf stays";
+    EXPECT_FLOAT_EQ(atCompletion.mammothX, atCompletion.finalNodeX);
     EXPECT_EQ(completions, std::vector<std::string>{LEVEL});
     EXPECT_TRUE(SavedCompleted());
 
-    // At the end of the way nothing more is asked of navigation.
+    // At the end of the way nothing more is asked of navigation (the next level, once built,
+    // is another scene).
     runtime.RunFrames(3 * FPS);
     EXPECT_EQ(completions.size(), 1u);
 }
 
 TEST_F(FunMammothIntroTest, AWrongCutLeavesTheMammothWaitingUntilARestartAndTheRightCut) {
-    Boot("wrongcut.json");
+    Boot("FunMammothIntro.wrong.json");
     runtime.RunFrames(140 + 20 * FPS);
     ASSERT_EQ(ActiveScene(), LEVEL);
     ASSERT_NE(Mammoth(), nullptr);
@@ -210,8 +225,7 @@ TEST_F(FunMammothIntroTest, AWrongCutLeavesTheMammothWaitingUntilARestartAndTheR
     eng::GameObject::Create("caller")->AddComponent<testsupport::RunInUpdate>()->action = [] {
         game::ILevelNavigationManager::Instance()->GotoLevel(eng::SceneManager::GetActiveScene()->name());
     };
-    eng::InputSystem::Of(runtime).Play(
-        eng::Replay::Load((std::filesystem::path(__FILE__).parent_path() / "complete.json").string()));
+    eng::InputSystem::Of(runtime).Play(eng::Replay::Load(ReplayPath("FunMammothIntro.json")));
     // Back at node 0 the mammoth wonders what went wrong, before the swipe comes.
     const int thinking = FramesUntil(
         [] { return Mammoth() && Mammoth()->CurrentNodeId() == 1 && AnimationOf(*Mammoth()) == "Thinking"; },
@@ -238,7 +252,7 @@ TEST_F(FunMammothIntroTest, TwoRunsOfTheRightCutEndTheSame) {
         eng::Runtime fresh;
         fresh.UseVirtualClock();
         rt = &fresh;
-        Boot("complete.json");
+        Boot("FunMammothIntro.json");
         const int frames = FramesUntil([this] { return Completed(); }, 40 * FPS);
         ASSERT_GT(frames, 0);
         runs.emplace_back(frames, TransformHash());
