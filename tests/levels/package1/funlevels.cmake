@@ -4,8 +4,8 @@
 # when the frames run out), and the replay goes on after the restart to complete it, with no
 # error logged either way. Each run has a save folder of its own.
 set(package1_replays "${CMAKE_CURRENT_SOURCE_DIR}/levels/package1")
-set(package1_a_wrong_attempts "FunBridge|480" "FunVolcanoEruption|700" "FunBubblesTutorial|700")
-foreach(entry ${package1_a_wrong_attempts})
+set(package1_fun_wrong_attempts "FunBridge|480" "FunVolcanoEruption|700" "FunBubblesTutorial|700")
+foreach(entry ${package1_fun_wrong_attempts})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
   list(GET parts 1 restart)
