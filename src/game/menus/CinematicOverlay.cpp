@@ -30,8 +30,10 @@ eng::Vector3 Height(float y) {
 
 void CinematicOverlay::StartCinematicMode(float time) {
     if (!std::isfinite(time) || time < 0.0f) {
-        eng::Log::Warning("CinematicOverlay: a cut-scene of " + std::to_string(time) + " s is shown for 0 s");
-        time = 0.0f;
+        // A broken command must not lock the player out: no cut-scene at all.
+        eng::Log::Warning("CinematicOverlay: no cut-scene shown for a duration of " + std::to_string(time) + " s");
+        HideCinematicMode();
+        return;
     }
     if (IInputManager* input = InputManager::Instance()) input->SetInputLocked(true);
     eng::GameObject* bars[] = {cinematicUp.get(), cinematicDown.get()};
