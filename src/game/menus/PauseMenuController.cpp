@@ -14,6 +14,7 @@
 #include "game/input/InputManager.h"
 #include "game/menus/LevelOverlayBhvr.h"
 #include "game/services/PMAnalyticsLocator.h"
+#include "game/services/SceneNames.h"
 
 namespace game {
 
@@ -64,6 +65,10 @@ void PauseMenuController::PauseMenuClosed() {
         if (go != &gameObject()) eng::Object::Destroy(go);
     }
     eng::Object::Destroy(&gameObject());
+    // Its scene goes too, so that pausing again and again leaves no empty scenes behind.
+    const eng::Scene* own = gameObject().scene();
+    if (own && own->name() == SceneNames::PAUSE_MENU_SCENE_NAME && own != eng::SceneManager::GetActiveScene())
+        eng::SceneManager::UnloadScene(own->name());
 }
 
 bool PauseMenuController::Leave() {

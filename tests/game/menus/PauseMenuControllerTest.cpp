@@ -55,6 +55,7 @@ TEST_F(PauseMenuControllerTest, FreezesTimeAudioAndSlicingAsItAppearsAndPlayGive
     Frames(20);
     EXPECT_EQ(Menus(), 0) << "the closing animation's end removes the menu";
     EXPECT_TRUE(eng::GameObject::FindGameObjectsWithTag(game::PauseMenuController::PAUSE_MENU_TAG).empty());
+    EXPECT_EQ(eng::SceneManager::GetSceneByName("PauseMenu"), nullptr) << "and its scene";
     EXPECT_FALSE(Overlay()->hidden);
     EXPECT_TRUE(InOverlay("Buttons").activeSelf());
     EXPECT_EQ(eng::Time::timeScale(), 0.5f);
