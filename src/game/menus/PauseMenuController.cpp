@@ -48,6 +48,7 @@ void PauseMenuController::Update() {
 }
 
 void PauseMenuController::OnDestroy() {
+    StopWatchingNavigation();
     UnpauseAudio();
 }
 
@@ -80,6 +81,10 @@ bool PauseMenuController::Leave() {
 void PauseMenuController::OnClickPlayButton() {
     if (!Leave()) return;
     UnfreezeGame();
+    CloseMenu();
+}
+
+void PauseMenuController::CloseMenu() {
     if (eng::Animator* anim = animator.get()) {
         anim->SetTrigger(CLOSE_TRIGGER);
     } else {
@@ -87,19 +92,43 @@ void PauseMenuController::OnClickPlayButton() {
     }
 }
 
+void PauseMenuController::LeaveThrough(const std::function<void()>& go) {
+    StopWatchingNavigation();
+    if (ILevelNavigationManager* navigation = ILevelNavigationManager::Instance()) {
+        watchedNavigation_ = eng::Ref<ILevelNavigationManager>(navigation);
+        loadFailedSubscription_ = navigation->LevelLoadFailedEvent().Subscribe(
+            [self = eng::Ref<PauseMenuController>(this)](ILevelNavigationManager&,
+                                                         LevelLoadFailedEventArgs&) {
+                if (!self) return;
+                self->StopWatchingNavigation();
+                self->CloseMenu();
+            });
+    }
+    go();
+}
+
+void PauseMenuController::StopWatchingNavigation() {
+    if (ILevelNavigationManager* navigation = watchedNavigation_.get())
+        navigation->LevelLoadFailedEvent().Unsubscribe(loadFailedSubscription_);
+    watchedNavigation_.reset();
+    loadFailedSubscription_ = 0;
+}
+
 void PauseMenuController::OnClickRestartButton() {
     if (!Leave()) return;
     UnfreezeGame();
     eng::Time::SetTimeScale(1.0f);
-    const std::string level = ActiveSceneName();
-    if (LevelOverlayBhvr* overlay = LevelOverlayBhvr::FindLevelOverlayInCurrentScene()) {
-        // The overlay's restart also plays a scene that is not in the catalogue again.
-        overlay->OnClickRestartButton();
-    } else if (ILevelNavigationManager* navigation = ILevelNavigationManager::Instance()) {
-        navigation->GotoLevel(level);
-    } else {
-        eng::SceneManager::LoadScene(level);
-    }
+    LeaveThrough([] {
+        const std::string level = ActiveSceneName();
+        if (LevelOverlayBhvr* overlay = LevelOverlayBhvr::FindLevelOverlayInCurrentScene()) {
+            // The overlay's restart also plays a scene that is not in the catalogue again.
+            overlay->OnClickRestartButton();
+        } else if (ILevelNavigationManager* navigation = ILevelNavigationManager::Instance()) {
+            navigation->GotoLevel(level);
+        } else {
+            eng::SceneManager::LoadScene(level);
+        }
+    });
 }
 
 void PauseMenuController::OnClickHomeButton() {
@@ -108,11 +137,13 @@ void PauseMenuController::OnClickHomeButton() {
     eng::Time::SetTimeScale(1.0f);
     if (IPMAnalytics* analytics = PMAnalyticsLocator::Get())
         analytics->LogLevelNotCompleted(ActiveSceneName());
-    if (ILevelNavigationManager* navigation = ILevelNavigationManager::Instance()) {
-        navigation->LoadMainMenu();
-    } else {
-        eng::Log::Warning("PauseMenuController: no level navigation to go home with");
+    ILevelNavigationManager* navigation = ILevelNavigationManager::Instance();
+    if (!navigation) {
+        eng::Log::Warning("PauseMenuController: no level navigation to go home with; the level goes on");
+        CloseMenu();
+        return;
     }
+    LeaveThrough([navigation] { navigation->LoadMainMenu(); });
 }
 
 void PauseMenuController::FreezeGame() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -8,6 +10,8 @@ class Animator;
 }
 
 namespace game {
+
+class ILevelNavigationManager;
 
 // The pause menu (the "PauseMenu" scene, loaded over a level): freezes the game (time,
 // audio and slicing input) from the moment it appears, and offers to play on, restart the
@@ -56,6 +60,15 @@ class PauseMenuController : public eng::Behaviour {
   private:
     // True when this call is the first choice made; later ones are ignored.
     bool Leave();
+    // Runs `go` (a restart, the way home) watching navigation: should it refuse to load
+    // (no such scene), the menu closes and the player is back in the running level rather
+    // than stuck behind a menu that no longer answers.
+    void LeaveThrough(const std::function<void()>& go);
+    void CloseMenu();
+    void StopWatchingNavigation();
+
+    eng::Ref<ILevelNavigationManager> watchedNavigation_;
+    int loadFailedSubscription_ = 0;
 
     bool frozen_ = false;
     bool leaving_ = false;

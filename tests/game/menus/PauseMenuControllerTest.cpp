@@ -29,6 +29,17 @@ class PauseMenuControllerTest : public OverlayLevelTest {
             runtime.RunFrame();
     }
     const std::vector<std::string>& Reports() const { return analyticsRoot->analytics.events; }
+    // Navigation was asked for the main menu: it is up, or, on a build without that scene,
+    // the request was refused by name and the menu gave the running level back.
+    void ExpectAskedForTheMainMenu() {
+        if (ActiveScene() == "MainMenu") return;
+        EXPECT_NE(std::find(failedLoads.begin(), failedLoads.end(), "MainMenu"), failedLoads.end())
+            << ActiveScene();
+        EXPECT_EQ(ActiveScene(), LEVEL);
+        EXPECT_EQ(Menus(), 0);
+        EXPECT_FALSE(Overlay()->hidden);
+        EXPECT_FALSE(InputLocked());
+    }
 };
 
 TEST_F(PauseMenuControllerTest, FreezesTimeAudioAndSlicingAsItAppearsAndPlayGivesThemBack) {
@@ -151,12 +162,8 @@ TEST_P(PauseMenuHomeTest, LeavesForTheMainMenuAndReportsTheLevelNotCompleted) {
     EXPECT_EQ(Reports(), std::vector<std::string>{"not completed FunMammothIntro"});
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_FALSE(AudioPaused());
-    Frames(3);
-    // Navigation was asked for the main menu: it is up, or, on a build without it, the
-    // request was refused by name and the player stays.
-    const bool asked = ActiveScene() == "MainMenu" ||
-                       std::find(failedLoads.begin(), failedLoads.end(), "MainMenu") != failedLoads.end();
-    EXPECT_TRUE(asked) << ActiveScene();
+    Frames(30);
+    ExpectAskedForTheMainMenu();
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
@@ -204,11 +211,9 @@ TEST_F(PauseMenuControllerTest, ReplayPauseThenRestart) {
 
 TEST_F(PauseMenuControllerTest, ReplayPauseThenHome) {
     Boot(Replay("pause_home.json"));
-    RunToFrame(110);
+    RunToFrame(140);
     EXPECT_EQ(Reports(), std::vector<std::string>{"not completed FunMammothIntro"});
-    const bool asked = ActiveScene() == "MainMenu" ||
-                       std::find(failedLoads.begin(), failedLoads.end(), "MainMenu") != failedLoads.end();
-    EXPECT_TRUE(asked) << ActiveScene();
+    ExpectAskedForTheMainMenu();
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
