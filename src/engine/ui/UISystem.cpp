@@ -49,6 +49,7 @@ void UISystem::PointerCallbacks() {
     if (phase == PointerPhase::Hover && !Input::mousePresent()) {
         UpdateLayout();
         over_ = false;
+        pressOverUI_ = false;
         return;
     }
     HandlePointer(Input::mousePosition(), phase);
@@ -63,9 +64,13 @@ void UISystem::HandlePointer(Vector2 screen, PointerPhase phase) {
     Selectable* under = hits.empty() ? nullptr : HandlerOf(*hits.front());
     switch (phase) {
         case PointerPhase::Hover:
+            pressOverUI_ = false;
+            return;
         case PointerPhase::Held:
             return;
         case PointerPhase::Pressed: {
+            // Locked or not: a locked UI still stands between the finger and the game.
+            pressOverUI_ = over_;
             if (locked_) return;
             if (Selectable* old = pressed_.get()) old->SetPressed(false);
             pressed_.reset();

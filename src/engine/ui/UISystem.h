@@ -49,6 +49,10 @@ class UISystem final : public ISubsystem {
     // The pointer was over a raycast target at the last pointer step (game input that
     // should not act through the UI reads this).
     bool pointerOverUI() const { return over_; }
+    // The primary press under way (or just lifted, on its release frame) went down over a
+    // raycast target. A swipe that starts on a button must never reach the game under it,
+    // even once it has left the button.
+    bool pressBeganOverUI() const { return pressOverUI_; }
     Selectable* pressed() const { return pressed_.get(); }
     InputField* focused() const { return focused_.get(); }
 
@@ -84,6 +88,7 @@ class UISystem final : public ISubsystem {
     Ref<InputField> focused_;
     bool locked_ = false;
     bool over_ = false;
+    bool pressOverUI_ = false;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UISystem.h"
 #include "game/input/InputManager.h"
 
 namespace game {
@@ -30,8 +31,19 @@ void MouseInputManager::SetInputLocked(bool locked) {
     InputManager::Wake();
 }
 
+namespace {
+
+// A press that went down on a button or a panel belongs to the UI until it is lifted: it
+// never cuts a block or pops a bubble, even dragged out over the level.
+bool PressBelongsToUI() {
+    const eng::UISystem* ui = eng::UISystem::TryCurrent();
+    return ui && ui->pressBeganOverUI();
+}
+
+}  // namespace
+
 bool MouseInputManager::IsMainButtonGoingDown() const {
-    return !inputLocked && eng::Input::GetMouseButtonDown(PRIMARY_BUTTON);
+    return !inputLocked && !PressBelongsToUI() && eng::Input::GetMouseButtonDown(PRIMARY_BUTTON);
 }
 
 bool MouseInputManager::IsSecondaryButtonGoingDown() const {
@@ -39,11 +51,11 @@ bool MouseInputManager::IsSecondaryButtonGoingDown() const {
 }
 
 bool MouseInputManager::IsMainButtonGoingUp() const {
-    return !inputLocked && eng::Input::GetMouseButtonUp(PRIMARY_BUTTON);
+    return !inputLocked && !PressBelongsToUI() && eng::Input::GetMouseButtonUp(PRIMARY_BUTTON);
 }
 
 bool MouseInputManager::IsMainButtonDown() const {
-    return !inputLocked && eng::Input::GetMouseButton(PRIMARY_BUTTON);
+    return !inputLocked && !PressBelongsToUI() && eng::Input::GetMouseButton(PRIMARY_BUTTON);
 }
 
 bool MouseInputManager::IsBackButtonDown() const {

@@ -8,9 +8,10 @@
 namespace game {
 
 // The scene's input manager: the engine's pointer (mouse and finger share button 0) read
-// through the lock. Registers itself as InputManager::Instance when created and takes
-// itself out when destroyed; from its first frame it hears every level start (when the
-// run has level navigation).
+// through the lock. A main-button press that began over the UI (a button, a panel) is not
+// the game's: the main-button queries answer false for it until it is lifted. Registers itself as
+// InputManager::Instance when created and takes itself out when destroyed; from its first frame it hears
+// every level start (when the run has level navigation).
 class MouseInputManager : public eng::Behaviour, public IInputManager {
   public:
     void Awake() override;

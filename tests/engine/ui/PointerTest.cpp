@@ -211,5 +211,33 @@ TEST_F(PointerTest, TheInputLayerDrivesClicksFrameByFrame) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(PointerTest, APressThatBeganOverTheUIStaysMarkedUntilThePointerRests) {
+    int clicks = 0;
+    ButtonAt("Button", *canvas_, {0, 0}, {200, 100}, clicks);
+    struct Step {
+        Vector2 at;
+        PointerPhase phase;
+        bool began;
+    };
+    // Down on the button, dragged off it into the game and lifted there: marked all along,
+    // the release frame included; the next hover clears it. A press begun on the game stays
+    // unmarked even when it is dragged over the button.
+    const Step steps[] = {
+        {{0, 0}, PointerPhase::Pressed, true},      {{400, 300}, PointerPhase::Held, true},
+        {{400, 300}, PointerPhase::Released, true}, {{400, 300}, PointerPhase::Hover, false},
+        {{400, 300}, PointerPhase::Pressed, false}, {{0, 0}, PointerPhase::Held, false},
+        {{0, 0}, PointerPhase::Released, false},
+    };
+    for (const Step& step : steps) {
+        ui_->HandlePointer(Screen(step.at), step.phase);
+        EXPECT_EQ(ui_->pressBeganOverUI(), step.began) << static_cast<int>(step.phase);
+    }
+    EXPECT_EQ(clicks, 0);
+    // A locked UI presses nothing but still stands between the finger and the game.
+    ui_->SetInputLocked(true);
+    ui_->HandlePointer(Screen({0, 0}), PointerPhase::Pressed);
+    EXPECT_TRUE(ui_->pressBeganOverUI());
+}
+
 }  // namespace
 }  // namespace uitest

@@ -256,7 +256,9 @@ TEST_F(ScriptingDemoTest, PlayingAgainCountsOneRestartRaisesTheSignAndPlaysTheRe
     // (the level raises it as it starts).
     std::vector<std::shared_ptr<Recorder>> restarts;
     const int subscription =
-        eng::SceneManager::SubscribeSceneLoaded([&restarts](eng::Scene&, eng::LoadSceneMode) {
+        eng::SceneManager::SubscribeSceneLoaded([&restarts](eng::Scene&, eng::LoadSceneMode mode) {
+            // The level's overlay comes in additively after it: not another play.
+            if (mode != eng::LoadSceneMode::Single) return;
             auto* level = eng::GameObject::FindObjectOfType<game::LevelEventBehaviour>();
             if (level) restarts.push_back(Record(level->events.OnRestart()));
         });
