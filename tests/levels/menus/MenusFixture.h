@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -110,13 +111,17 @@ class MenusTest : public testsupport::LevelTest {
     // opens `scene` afresh. A replay's frames count from the first opening (two frames before
     // the menu a child sees).
     void Open(const std::string& scene, const std::vector<std::string>& reached, const std::string& current,
-              const std::string& replay = "") {
+              const std::function<void()>& beforeOpening = nullptr, const std::string& replay = "") {
         PlayScene(scene, __FILE__, replay);
         runtime.RunFrame();
         if (eng::GameObject* managers = eng::GameObject::Find("Managers")) {
             Seed(reached, current);
             eng::Object::DestroyImmediate(managers);
         }
+        game::MainMenuNavigation::Clear();
+        game::LevelSelectMenu::packageID.reset();
+        if (beforeOpening) beforeOpening();
+        log.Clear();  // what the boot logged is the boot's
         eng::SceneManager::LoadScene(scene);
         runtime.RunFrame();
     }
