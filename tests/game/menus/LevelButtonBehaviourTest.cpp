@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -56,8 +57,8 @@ TEST(LevelButtonBehaviourDisplay, ShowsTheNumberOrTheHatOnTheLockedBackgroundAnd
     hat->transform().SetParent(&go->transform(), false);
     auto* button = go->AddComponent<LevelButtonBehaviour>();
     button->backgroundButton = background;
-    button->backgroundAvailable = std::make_shared<eng::Sprite>();
-    button->backgroundUnlocked = std::make_shared<eng::Sprite>();
+    button->backgroundAvailable = eng::Sprite::Load("sprites/menus/level_available");
+    button->backgroundUnlocked = eng::Sprite::Load("sprites/menus/level_locked");
     button->levelNumberLabel = label;
     button->levelNumberColorUnlocked = eng::Color{0.3f, 0.3f, 0.3f, 1.0f};
     button->hatUnlocked = hat;
