@@ -244,6 +244,28 @@ TEST_F(LevelSelectFourteenTest, PagesNumberTheirButtonsOnThroughThePackageFiveTo
     EXPECT_EQ(&seventh->transform().parent()->gameObject(), &page->panelLevelButtons->gameObject());
 }
 
+// One world of five concepts for a scene of four pages.
+std::map<std::string, std::string> FiveConcepts() {
+    std::string xml = "<Packages><Package ID=\"Big\" title=\"PACKAGE_1_TITLE\">";
+    for (int c = 0; c < 5; ++c)
+        xml += "<Concept ID=\"SplitGroups\"><World ID=\"w" + std::to_string(c) + "\"><Level ID=\"B" + std::to_string(c) +
+               "\" /></World></Concept>";
+    return {{"Xml/packages.xml", xml + "</Package></Packages>"}};
+}
+
+class LevelSelectFiveConceptsTest : public LevelSelectMenuSceneTest {
+  protected:
+    LevelSelectFiveConceptsTest() : LevelSelectMenuSceneTest(FiveConcepts()) {}
+};
+
+TEST_F(LevelSelectFiveConceptsTest, MoreConceptsThanPagesIsLoggedWithBothCounts) {
+    OpenOn("Big", {"B0"}, "B0");
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->objectsToSwipe.size(), 4u);
+    EXPECT_EQ(log.Count(eng::LogSeverity::Error, "LevelSelectMenu: package 'Big' has 5 concepts but the scene has only 4 pages"),
+              1);
+}
+
 // Screen pixels of a level button of the first page in the first row, column `col`: the
 // fraction of them close to `rgb`.
 double Share(SDL_Surface* s, int col, Uint8 r, Uint8 g, Uint8 b) {

@@ -10,6 +10,7 @@
 #include "MenusFixture.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DevicePlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "game/menus/MainMenu.h"
 #include "support/RunInUpdate.h"
@@ -204,6 +205,19 @@ TEST_F(MainMenuSceneTest, BackQuitsExceptWhileTheParentsAreaIsOpen) {
     EXPECT_TRUE(List()->enabled());
     PressBack();
     EXPECT_TRUE(eng::Application::isQuitRequested());
+}
+
+TEST_F(MainMenuSceneTest, TheEditionDecidesWhichOfTheParentsTeachersAndSequelButtonsShow) {
+    // This build's edition has external links and is not the school one.
+    Open("MainMenu", {"SliceSandbox"}, "SliceSandbox");
+    EXPECT_TRUE(eng::GameObject::Find("ParentsButton"));
+    EXPECT_FALSE(eng::GameObject::Find("TeachersButton"));
+    EXPECT_FALSE(eng::GameObject::Find("GetSequelButton")) << "no store page to open on this device";
+    eng::DevicePlatforms::SetOverride(eng::DevicePlatform::IPhone);
+    eng::SceneManager::LoadScene("MainMenu");
+    runtime.RunFrame();
+    eng::DevicePlatforms::SetOverride(std::nullopt);
+    EXPECT_TRUE(eng::GameObject::Find("GetSequelButton"));
 }
 
 // A catalogue of nine worlds for a scene of eight cards.
