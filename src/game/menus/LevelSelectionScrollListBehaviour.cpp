@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/RectTransform.h"
 #include "game/progress/LevelManager.h"
 #include "game/services/LocalizationManager.h"
 
@@ -10,7 +11,42 @@ namespace game {
 
 ICEFALL_REFLECT(LevelSelectionScrollListBehaviour, SwipeBehaviour) {
     type.Field("titleLabel", &LevelSelectionScrollListBehaviour::titleLabel)
-        .Field("levelSelectElement", &LevelSelectionScrollListBehaviour::levelSelectElement);
+        .Field("levelSelectElement", &LevelSelectionScrollListBehaviour::levelSelectElement)
+        .Field("pageMarks", &LevelSelectionScrollListBehaviour::pageMarks)
+        .Field("pageMarkColor", &LevelSelectionScrollListBehaviour::pageMarkColor)
+        .Field("pageMarkSelectedColor", &LevelSelectionScrollListBehaviour::pageMarkSelectedColor);
+}
+
+void LevelSelectionScrollListBehaviour::Update() {
+    SwipeBehaviour::Update();
+    if (markedPage_ != idxObjectSelected) ShowPageMarks();
+}
+
+void LevelSelectionScrollListBehaviour::ShowPageMarks() {
+    markedPage_ = idxObjectSelected;
+    // A lone page needs no marks.
+    const int pages = count() > 1 ? count() : 0;
+    // The marks in use are centred under the pages, at the spacing the scene gives them.
+    auto* first = pageMarks.size() > 1 && pageMarks[0]
+                      ? pageMarks[0]->gameObject().GetComponent<eng::RectTransform>()
+                      : nullptr;
+    auto* second =
+        first && pageMarks[1] ? pageMarks[1]->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    if (second && markSpacing_ == 0.0f) markSpacing_ = second->anchoredPosition.x - first->anchoredPosition.x;
+    for (std::size_t i = 0; i < pageMarks.size(); ++i) {
+        eng::Image* mark = pageMarks[i].get();
+        if (!mark) continue;
+        const bool used = static_cast<int>(i) < pages;
+        mark->gameObject().SetActive(used);
+        if (!used) continue;
+        if (auto* rect = mark->gameObject().GetComponent<eng::RectTransform>())
+            rect->anchoredPosition.x =
+                (static_cast<float>(i) - static_cast<float>(pages - 1) * 0.5f) * markSpacing_;
+        const bool shown = static_cast<int>(i) == idxObjectSelected;
+        mark->color = shown ? pageMarkSelectedColor : pageMarkColor;
+        const float scale = shown ? 1.0f : 0.6f;
+        mark->transform().localScale = {scale, scale, 1.0f};
+    }
 }
 
 bool LevelSelectionScrollListBehaviour::Init(const std::string& packageID, LevelSelectMenu* levelSelectMenu) {
@@ -25,6 +61,7 @@ bool LevelSelectionScrollListBehaviour::Init(const std::string& packageID, Level
             if (page) page->gameObject().SetActive(false);
         }
         SetIdxObjectSelected(0);
+        ShowPageMarks();
         return false;
     }
     if (titleLabel) {
@@ -57,6 +94,7 @@ bool LevelSelectionScrollListBehaviour::Init(const std::string& packageID, Level
         objectsToSwipe.emplace_back(page);
     }
     SetIdxObjectSelected(idxObjectSelected);
+    ShowPageMarks();
     return true;
 }
 

@@ -187,6 +187,13 @@ TEST_F(LevelSelectMenuSceneTest, ATapOnAPageThatIsNotSelectedGlidesToItWithoutLo
     EXPECT_EQ(loading->shown, 0);
     EXPECT_TRUE(Button(1, 0)->isClickable) << "the selected page's buttons take taps again";
     EXPECT_FALSE(Button(0, 0)->isClickable);
+    // The page marks follow: two in use, the second one the shown page's.
+    const auto& marks = List()->pageMarks;
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_TRUE(marks[1]->color == List()->pageMarkSelectedColor);
+    EXPECT_TRUE(marks[0]->color == List()->pageMarkColor);
+    EXPECT_GT(marks[1]->transform().localScale.x, marks[0]->transform().localScale.x);
+    EXPECT_FALSE(marks[2]->gameObject().activeSelf());
 }
 
 TEST_F(LevelSelectMenuSceneTest, HomeAndBackReturnToTheMainMenuOnTheBrowsedWorld) {
@@ -248,8 +255,8 @@ TEST_F(LevelSelectFourteenTest, PagesNumberTheirButtonsOnThroughThePackageFiveTo
 std::map<std::string, std::string> FiveConcepts() {
     std::string xml = "<Packages><Package ID=\"Big\" title=\"PACKAGE_1_TITLE\">";
     for (int c = 0; c < 5; ++c)
-        xml += "<Concept ID=\"SplitGroups\"><World ID=\"w" + std::to_string(c) + "\"><Level ID=\"B" + std::to_string(c) +
-               "\" /></World></Concept>";
+        xml += "<Concept ID=\"SplitGroups\"><World ID=\"w" + std::to_string(c) + "\"><Level ID=\"B" +
+               std::to_string(c) + "\" /></World></Concept>";
     return {{"Xml/packages.xml", xml + "</Package></Packages>"}};
 }
 
@@ -262,7 +269,8 @@ TEST_F(LevelSelectFiveConceptsTest, MoreConceptsThanPagesIsLoggedWithBothCounts)
     OpenOn("Big", {"B0"}, "B0");
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->objectsToSwipe.size(), 4u);
-    EXPECT_EQ(log.Count(eng::LogSeverity::Error, "LevelSelectMenu: package 'Big' has 5 concepts but the scene has only 4 pages"),
+    EXPECT_EQ(log.Count(eng::LogSeverity::Error,
+                        "LevelSelectMenu: package 'Big' has 5 concepts but the scene has only 4 pages"),
               1);
 }
 
