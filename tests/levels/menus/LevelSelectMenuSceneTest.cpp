@@ -164,6 +164,7 @@ TEST_F(LevelSelectMenuSceneTest, ALevelThatCannotLoadTakesTheLoadingScreenDownAn
     EXPECT_EQ(loading->shown, 1);
     EXPECT_EQ(loading->hidden, 1);
     EXPECT_FALSE(Menu()->loadStarted());
+    EXPECT_TRUE(Menu()->buttonTapSoundFX.currentAudioClip) << "the tap was heard";
     EXPECT_EQ(log.Count(eng::LogSeverity::Warning, "Level ID = TundraThree could not be loaded"), 1);
     InFrame([] { Button(1, 0)->OnClick(); });
     EXPECT_EQ(loading->shown, 2) << "the tap was taken";

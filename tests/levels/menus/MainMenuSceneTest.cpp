@@ -157,7 +157,9 @@ TEST_F(MainMenuSceneTest, ATapGlidesToAnotherWorldAndATapOnTheSelectedOneOpensIt
     Open("MainMenu", {"SliceSandbox"}, "SliceSandbox", nullptr, "tap_worlds.json");
     WorldSelectionScrollListBehaviour* list = List();
     ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(Menu()->buttonTapSoundFX.currentAudioClip);
     runtime.RunFrames(30);
+    EXPECT_TRUE(Menu()->buttonTapSoundFX.currentAudioClip) << "the tap was heard";
     EXPECT_EQ(list->GetIdObjectSelected(), 1);
     EXPECT_EQ(list->state, State::Idle);
     EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "MainMenu");
