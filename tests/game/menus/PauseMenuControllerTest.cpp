@@ -29,16 +29,10 @@ class PauseMenuControllerTest : public OverlayLevelTest {
             runtime.RunFrame();
     }
     const std::vector<std::string>& Reports() const { return analyticsRoot->analytics.events; }
-    // Navigation was asked for the main menu: it is up, or, on a build without that scene,
-    // the request was refused by name and the menu gave the running level back.
+    // Navigation took the player to the main menu.
     void ExpectAskedForTheMainMenu() {
-        if (ActiveScene() == "MainMenu") return;
-        EXPECT_NE(std::find(failedLoads.begin(), failedLoads.end(), "MainMenu"), failedLoads.end())
-            << ActiveScene();
-        EXPECT_EQ(ActiveScene(), LEVEL);
-        EXPECT_EQ(Menus(), 0);
-        EXPECT_FALSE(Overlay()->hidden);
-        EXPECT_FALSE(InputLocked());
+        EXPECT_EQ(ActiveScene(), "MainMenu");
+        EXPECT_EQ(std::find(failedLoads.begin(), failedLoads.end(), "MainMenu"), failedLoads.end());
     }
 };
 
