@@ -22,11 +22,11 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "game/common/ILevelNavigationManager.h"
+#include "game/menus/LevelOverlayBhvr.h"
 #include "game/progress/GameStateIO.h"
 #include "game/progress/GameStateManager.h"
 #include "game/progress/GameStateTestSupport.h"
 #include "game/progress/MainMenuNavigation.h"
-#include "game/services/RestartButtonBehaviour.h"
 #include "game/shell/GameLoaderBehaviour.h"
 #include "game/shell/LoadingScreenManager.h"
 #include "support/RunInUpdate.h"
@@ -249,19 +249,19 @@ TEST_F(LevelFlowTest, APlayerGoesThroughTheCatalogueAndEveryStepIsSavedAndToldIn
     EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
 }
 
-// A restart button plays the running scene again: inside the catalogue through navigation,
+// The overlay's restart button plays the running scene again: inside the catalogue through navigation,
 // which tells the level's listeners and saves it as current but raises no level change (the
 // level's restart count goes on); a scene outside the catalogue is simply loaded again.
 TEST_F(LevelFlowTest, ARestartButtonPlaysTheRunningSceneAgain) {
     const std::string withButton =
-        R"({ "objects": [ { "name": "Restarter", "components": [ { "type": "RestartButtonBehaviour" } ] } ] })";
+        R"({ "objects": [ { "name": "Restarter", "components": [ { "type": "LevelOverlayBhvr" } ] } ] })";
     assets.Write("scenes/A.json", withButton);
     assets.Write("scenes/Safe.json", withButton);
     Boot();
     ASSERT_EQ(navigation->CurrentLevelID(), "A");
     const auto restart = [] {
         eng::GameObject::Find("Restarter")
-            ->GetComponent<game::RestartButtonBehaviour>()
+            ->GetComponent<game::LevelOverlayBhvr>()
             ->OnClickRestartButton();
     };
 
