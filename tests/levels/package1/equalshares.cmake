@@ -7,7 +7,10 @@ set(equalshares_replays "${CMAKE_CURRENT_LIST_DIR}")
 set(equalshares_cases
   "EqualShares1|EqualShares1|2400|level EqualShares1 completed after [0-9]+ frames.*exit status 0"
   "EqualShares1|EqualShares1.wrong|590|level 'EqualShares1' was not completed in 590 frames.*exit status 5"
-  "EqualShares1|EqualShares1.wrong|2400|level EqualShares1 completed after [0-9]+ frames.*exit status 0")
+  "EqualShares1|EqualShares1.wrong|2400|level EqualShares1 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares2|EqualShares2|2400|level EqualShares2 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares2|EqualShares2.wrong|1300|level 'EqualShares2' was not completed in 1300 frames.*exit status 5"
+  "EqualShares2|EqualShares2.wrong|2400|level EqualShares2 completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
