@@ -13,7 +13,10 @@ set(equalshares_cases
   "EqualShares2|EqualShares2.wrong|2400|level EqualShares2 completed after [0-9]+ frames.*exit status 0"
   "EqualShares3|EqualShares3|2400|level EqualShares3 completed after [0-9]+ frames.*exit status 0"
   "EqualShares3|EqualShares3.wrong|610|level 'EqualShares3' was not completed in 610 frames.*exit status 5"
-  "EqualShares3|EqualShares3.wrong|2400|level EqualShares3 completed after [0-9]+ frames.*exit status 0")
+  "EqualShares3|EqualShares3.wrong|2400|level EqualShares3 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares4|EqualShares4|2400|level EqualShares4 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares4|EqualShares4.wrong|550|level 'EqualShares4' was not completed in 550 frames.*exit status 5"
+  "EqualShares4|EqualShares4.wrong|2400|level EqualShares4 completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
