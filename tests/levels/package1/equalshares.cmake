@@ -16,7 +16,10 @@ set(equalshares_cases
   "EqualShares3|EqualShares3.wrong|2400|level EqualShares3 completed after [0-9]+ frames.*exit status 0"
   "EqualShares4|EqualShares4|2400|level EqualShares4 completed after [0-9]+ frames.*exit status 0"
   "EqualShares4|EqualShares4.wrong|550|level 'EqualShares4' was not completed in 550 frames.*exit status 5"
-  "EqualShares4|EqualShares4.wrong|2400|level EqualShares4 completed after [0-9]+ frames.*exit status 0")
+  "EqualShares4|EqualShares4.wrong|2400|level EqualShares4 completed after [0-9]+ frames.*exit status 0"
+  "FunChainReaction|FunChainReaction|2400|level FunChainReaction completed after [0-9]+ frames.*exit status 0"
+  "FunChainReaction|FunChainReaction.wrong|440|level 'FunChainReaction' was not completed in 440 frames.*exit status 5"
+  "FunChainReaction|FunChainReaction.wrong|2400|level FunChainReaction completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
