@@ -19,7 +19,10 @@ set(equalshares_cases
   "EqualShares4|EqualShares4.wrong|2400|level EqualShares4 completed after [0-9]+ frames.*exit status 0"
   "FunChainReaction|FunChainReaction|2400|level FunChainReaction completed after [0-9]+ frames.*exit status 0"
   "FunChainReaction|FunChainReaction.wrong|440|level 'FunChainReaction' was not completed in 440 frames.*exit status 5"
-  "FunChainReaction|FunChainReaction.wrong|2400|level FunChainReaction completed after [0-9]+ frames.*exit status 0")
+  "FunChainReaction|FunChainReaction.wrong|2400|level FunChainReaction completed after [0-9]+ frames.*exit status 0"
+  "EqualShares5|EqualShares5|2400|level EqualShares5 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares5|EqualShares5.wrong|550|level 'EqualShares5' was not completed in 550 frames.*exit status 5"
+  "EqualShares5|EqualShares5.wrong|2400|level EqualShares5 completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
