@@ -22,7 +22,10 @@ set(equalshares_cases
   "FunChainReaction|FunChainReaction.wrong|2400|level FunChainReaction completed after [0-9]+ frames.*exit status 0"
   "EqualShares5|EqualShares5|2400|level EqualShares5 completed after [0-9]+ frames.*exit status 0"
   "EqualShares5|EqualShares5.wrong|550|level 'EqualShares5' was not completed in 550 frames.*exit status 5"
-  "EqualShares5|EqualShares5.wrong|2400|level EqualShares5 completed after [0-9]+ frames.*exit status 0")
+  "EqualShares5|EqualShares5.wrong|2400|level EqualShares5 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares6|EqualShares6|2400|level EqualShares6 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares6|EqualShares6.wrong|490|level 'EqualShares6' was not completed in 490 frames.*exit status 5"
+  "EqualShares6|EqualShares6.wrong|2400|level EqualShares6 completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
