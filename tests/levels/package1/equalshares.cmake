@@ -25,7 +25,10 @@ set(equalshares_cases
   "EqualShares5|EqualShares5.wrong|2400|level EqualShares5 completed after [0-9]+ frames.*exit status 0"
   "EqualShares6|EqualShares6|2400|level EqualShares6 completed after [0-9]+ frames.*exit status 0"
   "EqualShares6|EqualShares6.wrong|490|level 'EqualShares6' was not completed in 490 frames.*exit status 5"
-  "EqualShares6|EqualShares6.wrong|2400|level EqualShares6 completed after [0-9]+ frames.*exit status 0")
+  "EqualShares6|EqualShares6.wrong|2400|level EqualShares6 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares7|EqualShares7|2400|level EqualShares7 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares7|EqualShares7.wrong|510|level 'EqualShares7' was not completed in 510 frames.*exit status 5"
+  "EqualShares7|EqualShares7.wrong|2400|level EqualShares7 completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
