@@ -28,7 +28,10 @@ set(equalshares_cases
   "EqualShares6|EqualShares6.wrong|2400|level EqualShares6 completed after [0-9]+ frames.*exit status 0"
   "EqualShares7|EqualShares7|2400|level EqualShares7 completed after [0-9]+ frames.*exit status 0"
   "EqualShares7|EqualShares7.wrong|510|level 'EqualShares7' was not completed in 510 frames.*exit status 5"
-  "EqualShares7|EqualShares7.wrong|2400|level EqualShares7 completed after [0-9]+ frames.*exit status 0")
+  "EqualShares7|EqualShares7.wrong|2400|level EqualShares7 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares8|EqualShares8|2400|level EqualShares8 completed after [0-9]+ frames.*exit status 0"
+  "EqualShares8|EqualShares8.wrong|510|level 'EqualShares8' was not completed in 510 frames.*exit status 5"
+  "EqualShares8|EqualShares8.wrong|2400|level EqualShares8 completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
