@@ -31,7 +31,8 @@ set(equalshares_cases
   "EqualShares7|EqualShares7.wrong|2400|level EqualShares7 completed after [0-9]+ frames.*exit status 0"
   "EqualShares8|EqualShares8|2400|level EqualShares8 completed after [0-9]+ frames.*exit status 0"
   "EqualShares8|EqualShares8.wrong|510|level 'EqualShares8' was not completed in 510 frames.*exit status 5"
-  "EqualShares8|EqualShares8.wrong|2400|level EqualShares8 completed after [0-9]+ frames.*exit status 0")
+  "EqualShares8|EqualShares8.wrong|2400|level EqualShares8 completed after [0-9]+ frames.*exit status 0"
+  "RewardEqualShares|RewardEqualShares|2400|level RewardEqualShares completed after [0-9]+ frames.*exit status 0")
 foreach(entry ${equalshares_cases})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
