@@ -225,7 +225,8 @@ void FractionRender::AppendLineGaps(float margin, std::vector<eng::LineGapQuad>&
     for (eng::SpriteRenderer* sr : gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
         // A faded-out display (hidden, or no digits in this level) leaves lines whole.
         if (!sr->isActiveAndEnabled() || !sr->sprite || sr->color.a < 0.05f) continue;
-        for (const eng::Vector3& corner : RendererExtensions::GetCorners(sr->sprite->bounds(), true)) {
+        // The glyphs' own ink, not their cells: a "1" in a wide cell keeps the line beside it.
+        for (const eng::Vector3& corner : RendererExtensions::GetCorners(sr->sprite->InkBounds(), true)) {
             const eng::Vector3 p = t.InverseTransformPoint(sr->transform().TransformPoint(corner));
             if (!any) {
                 lo = hi = p;

@@ -74,8 +74,8 @@ class FractionRender : public eng::Behaviour, public IPrepareSliceableComponent,
     bool HasCustomFractionScale() const { return hasCustomFractionScale; }
     // The display's box in its own space, from its active sprites (after the last fitting).
     eng::Bounds CurrentBounds() const;
-    // The box of the digits, bar, unit or question mark showing now (not faded out), in
-    // the display's own frame and carried into the world; nothing while none shows.
+    // The box of the ink of the digits, bar, unit or question mark showing now (not faded
+    // out), in the display's own frame and carried into the world; nothing while none shows.
     void AppendLineGaps(float margin, std::vector<eng::LineGapQuad>& out) const override;
     // World units kept clear around the display beyond a line's half width: its outline.
     static constexpr float LINE_CLEARANCE = 0.04f;

@@ -68,16 +68,6 @@ class LinesBeneathDigitsTest : public testsupport::LevelTest {
         }
         return {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, W), std::min(box.y1, H)};
     }
-    // The fraction's own box on screen.
-    static ScreenBox DigitsOf(eng::GameObject& block) {
-        auto* display = block.GetComponentInChildren<game::FractionRender>();
-        const eng::Bounds b = display->CurrentBounds();
-        const eng::Vector3 lo = b.min();
-        const eng::Vector3 hi = b.max();
-        const eng::Transform& t = display->transform();
-        return BoxOf({t.TransformPoint({lo.x, lo.y, 0.0f}), t.TransformPoint({hi.x, lo.y, 0.0f}),
-                      t.TransformPoint({hi.x, hi.y, 0.0f}), t.TransformPoint({lo.x, hi.y, 0.0f})});
-    }
     static ScreenBox BlockOf(eng::GameObject& block) {
         const eng::Bounds b = block.GetComponentInChildren<eng::MeshRenderer>()->bounds();
         return BoxOf({b.min(), b.max()});
@@ -90,25 +80,45 @@ class LinesBeneathDigitsTest : public testsupport::LevelTest {
         return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
     }
 
-    // Draws a frame with the line and one with `takeAway` applied, and counts the pixels that
-    // differ inside `digits` and in the rest of `block`.
-    void Compare(const ScreenBox& digits, const ScreenBox& block, const std::function<void()>& takeAway,
-                 int* insideDigits, int* elsewhere) {
+    static int Count(SDL_Surface* a, SDL_Surface* b, const ScreenBox& in, const ScreenBox* outside) {
+        int count = 0;
+        for (int sy = in.y0; sy < in.y1; ++sy) {
+            for (int sx = in.x0; sx < in.x1; ++sx) {
+                if (outside && outside->Contains(sx, sy)) continue;
+                if (Differ(a, b, sx, sy)) ++count;
+            }
+        }
+        return count;
+    }
+
+    // Draws the block with its line, without it (`takeAway`), and without its fraction too.
+    // Where the fraction's ink is, is read off the last two pictures (not from the display's
+    // own idea of its box); the pixels the line changes are counted there and in the rest of
+    // the block.
+    void Compare(eng::GameObject& block, const std::function<void()>& takeAway, int* insideDigits,
+                 int* elsewhere) {
+        const ScreenBox whole = BlockOf(block);
         runtime.RunFrame();
         SDL_Surface* with = render->ReadPixels();
         takeAway();
         runtime.RunFrame();
         SDL_Surface* without = render->ReadPixels();
-        *insideDigits = 0;
-        *elsewhere = 0;
-        for (int sy = block.y0; sy < block.y1; ++sy) {
-            for (int sx = block.x0; sx < block.x1; ++sx) {
-                if (!Differ(with, without, sx, sy)) continue;
-                ++*(digits.Contains(sx, sy) ? insideDigits : elsewhere);
+        block.GetComponentInChildren<game::FractionRender>()->gameObject().SetActive(false);
+        runtime.RunFrame();
+        SDL_Surface* bare = render->ReadPixels();
+        ScreenBox ink{W, H, 0, 0};
+        for (int sy = whole.y0; sy < whole.y1; ++sy) {
+            for (int sx = whole.x0; sx < whole.x1; ++sx) {
+                if (!Differ(without, bare, sx, sy)) continue;
+                ink = {std::min(ink.x0, sx), std::min(ink.y0, sy), std::max(ink.x1, sx + 1), std::max(ink.y1, sy + 1)};
             }
         }
+        ASSERT_GT(ink.x1, ink.x0) << "the fraction is drawn";
+        *insideDigits = Count(with, without, ink, nullptr);
+        *elsewhere = Count(with, without, whole, &ink);
         SDL_FreeSurface(with);
         SDL_FreeSurface(without);
+        SDL_FreeSurface(bare);
     }
 
     eng::RenderSystem* render = nullptr;
@@ -142,7 +152,7 @@ TEST_F(LinesBeneathDigitsTest, GuideLinesCrossingAWholeBlockLeaveItsDigitClear) 
     const std::vector<eng::GameObject*> lines = GuideLines(*blocks[0]);
     ASSERT_EQ(lines.size(), 2u);
     int inside = 0, elsewhere = 0;
-    Compare(DigitsOf(*blocks[0]), BlockOf(*blocks[0]), Hide(lines), &inside, &elsewhere);
+    Compare(*blocks[0], Hide(lines), &inside, &elsewhere);
     EXPECT_EQ(inside, 0) << "no dot of a guide line inside the fraction";
     EXPECT_GT(elsewhere, 100) << "the guide lines are drawn on the rest of the block";
     EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
@@ -151,7 +161,7 @@ TEST_F(LinesBeneathDigitsTest, GuideLinesCrossingAWholeBlockLeaveItsDigitClear) 
 // linebound_across.json: the same block cut along its horizontal guide line. Each half shows
 // 8/16 and keeps the vertical guide line, which used to show through the holes of the 8 and
 // between the 1 and the 6 (read as "1:6"); the fraction fills the half's height, so the line
-// is left only where it clears the digits.
+// is left only above and below it.
 TEST_F(LinesBeneathDigitsTest, AGuideLineLeftOnAPieceNeverRunsThroughItsFraction) {
     Play("linebound_across.json");
     runtime.RunFrames(150);
@@ -163,7 +173,7 @@ TEST_F(LinesBeneathDigitsTest, AGuideLineLeftOnAPieceNeverRunsThroughItsFraction
         const std::vector<eng::GameObject*> lines = GuideLines(*piece);
         ASSERT_EQ(lines.size(), 1u) << "the vertical line is left";
         int inside = 0, elsewhere = 0;
-        Compare(DigitsOf(*piece), BlockOf(*piece), Hide(lines), &inside, &elsewhere);
+        Compare(*piece, Hide(lines), &inside, &elsewhere);
         EXPECT_EQ(inside, 0) << "no dot of the guide line inside the fraction";
     }
     EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
@@ -182,8 +192,8 @@ TEST_F(LinesBeneathDigitsTest, TheSliceLineBreaksAroundTheFractionItCrosses) {
     ASSERT_NE(line, nullptr);
     ASSERT_TRUE(line->activeInHierarchy()) << "the line is showing";
     int inside = 0, elsewhere = 0;
-    Compare(DigitsOf(*blocks[0]), BlockOf(*blocks[0]),
-            [line] { line->GetComponent<eng::LineRenderer>()->SetEnabled(false); }, &inside, &elsewhere);
+    Compare(*blocks[0], [line] { line->GetComponent<eng::LineRenderer>()->SetEnabled(false); }, &inside,
+            &elsewhere);
     EXPECT_EQ(inside, 0) << "the slice line leaves the digit alone";
     EXPECT_GT(elsewhere, 50) << "the slice line is drawn across the block";
     EXPECT_EQ(log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception), 0);
