@@ -60,6 +60,14 @@ void LineRenderer::Emit(DrawList& list, const CameraView& view) {
     }
     style.layer = sortingLayerID();
     style.order = sortingOrder;
+    if (const ILineGapSource* source = gapSource.get()) {
+        thread_local std::vector<LineGapQuad> quads;
+        thread_local std::vector<std::pair<float, float>> gaps;
+        quads.clear();
+        source->AppendLineGaps(0.5f * std::max(std::fabs(style.startWidth), std::fabs(style.endWidth)), quads);
+        GapsAlongLine(world, quads, gaps);
+        if (!gaps.empty()) style.gaps = &gaps;
+    }
     EmitLineStrip(list, view, world, style);
 }
 

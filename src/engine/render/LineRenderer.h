@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/ILineGapSource.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -27,6 +29,9 @@ class LineRenderer : public Renderer {
     Color startColor = Color::white();
     Color endColor = Color::white();
     LineTextureMode textureMode = LineTextureMode::Stretch;
+    // What is drawn over the line and must stay readable (a block's fraction): the line
+    // breaks around it. Set by code, not level data, and not copied into clones.
+    Ref<ILineGapSource> gapSource;
 
     std::size_t positionCount() const { return positions.size(); }
     void SetPositionCount(std::size_t count) { positions.resize(count); }

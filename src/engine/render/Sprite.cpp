@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -109,6 +111,50 @@ Bounds Sprite::bounds() const {
     const Vector2 size = worldSize();
     return {{(0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f},
             {0.5f * size.x, 0.5f * size.y, 0.0f}};
+}
+
+Bounds Sprite::InkBounds() {
+    if (!ink_) ink_ = MeasureInk();
+    return *ink_;
+}
+
+Bounds Sprite::MeasureInk() {
+    const Bounds whole = bounds();
+    if (svg_ || !(pixelSize_.x > 0.0f) || !(pixelSize_.y > 0.0f)) return whole;
+    Texture& texture = texture_ ? *texture_ : DecodePng();
+    SDL_Surface* surface = texture.surface();
+    if (!surface || surface->w <= 0 || surface->h <= 0) return whole;
+    // Nearly transparent pixels (soft edges, padding) do not count: about 8 % alpha.
+    constexpr Uint8 kInk = 20;
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return whole;
+    const auto* row = static_cast<const Uint8*>(surface->pixels);
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
+        for (int x = 0; x < surface->w; ++x) {
+            // The pixel's bytes as the surface stores them (SDL's own layout for its format).
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + x * bytes, static_cast<std::size_t>(std::min(bytes, 4)));
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+            if (a < kInk) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const Vector3 lo = whole.min();
+    const Vector3 size = whole.size();
+    if (x1 < 0) return {{whole.center.x, whole.center.y, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    // Image rows run down from the top; the sprite's y runs up.
+    const float fx0 = static_cast<float>(x0) / static_cast<float>(surface->w);
+    const float fx1 = static_cast<float>(x1 + 1) / static_cast<float>(surface->w);
+    const float fy0 = 1.0f - static_cast<float>(y1 + 1) / static_cast<float>(surface->h);
+    const float fy1 = 1.0f - static_cast<float>(y0) / static_cast<float>(surface->h);
+    return Bounds::FromMinMax({lo.x + fx0 * size.x, lo.y + fy0 * size.y, 0.0f},
+                              {lo.x + fx1 * size.x, lo.y + fy1 * size.y, 0.0f});
 }
 
 int Sprite::RasterHeightFor(float screenPixelHeight) {

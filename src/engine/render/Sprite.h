@@ -46,6 +46,10 @@ class Sprite {
     Vector2 worldSize() const { return pixelSize_ / pixelsPerUnit_; }
     // The sprite's box in its own units, about the pivot (z extent 0).
     Bounds bounds() const;
+    // The part of that box the image actually covers: the box of its pixels that are not
+    // (nearly) transparent, measured once from the decoded image. The whole box for a
+    // vector drawing, and a zero-size box at the centre for an image with nothing on it.
+    Bounds InkBounds();
 
     // The texture to draw when the sprite spans `screenPixelHeight` pixels on screen. SVG
     // drawings are rasterised in size steps of at most 1/8 (so a sprite that grows a little
@@ -61,6 +65,7 @@ class Sprite {
   private:
     Sprite() = default;
     Texture& DecodePng();
+    Bounds MeasureInk();
     std::string name_;
     std::string path_;
     float pixelsPerUnit_ = DEFAULT_PIXELS_PER_UNIT;
@@ -70,6 +75,7 @@ class Sprite {
     std::string pngFile_;                              // decoded on first use
     std::shared_ptr<Texture> texture_;                 // PNG or given texture
     std::map<int, std::shared_ptr<Texture>> rasters_;  // SVG by raster height
+    std::optional<Bounds> ink_;                        // InkBounds, once measured
     // Rasters dropped from rasters_ this frame: the frame's draw list may still point at
     // them, so they live until the sprite is next used on a later frame.
     std::vector<std::shared_ptr<Texture>> retired_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -209,6 +210,44 @@ eng::Bounds FractionRender::CurrentBounds() const {
         }
     }
     return eng::Bounds::FromMinMax(lo, hi);
+}
+
+void FractionRender::AppendLineGaps(float margin, std::vector<eng::LineGapQuad>& out) const {
+    if (destroyed || !isActiveAndEnabled()) return;
+    const eng::Transform& t = transform();
+    const eng::Vector3 origin = t.TransformPoint(eng::Vector3::zero());
+    // World units per unit of the display's own frame (its scale is uniform).
+    const float unit = (t.TransformPoint({1.0f, 0.0f, 0.0f}) - origin).magnitude();
+    if (!(unit > 1e-6f) || !std::isfinite(unit)) return;
+    bool any = false;
+    eng::Vector3 lo{0.0f, 0.0f, 0.0f};
+    eng::Vector3 hi{0.0f, 0.0f, 0.0f};
+    for (eng::SpriteRenderer* sr : gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
+        // A faded-out display (hidden, or no digits in this level) leaves lines whole.
+        if (!sr->isActiveAndEnabled() || !sr->sprite || sr->color.a < 0.05f) continue;
+        // The glyphs' own ink, not their cells: a "1" in a wide cell keeps the line beside it.
+        for (const eng::Vector3& corner : RendererExtensions::GetCorners(sr->sprite->InkBounds(), true)) {
+            const eng::Vector3 p = t.InverseTransformPoint(sr->transform().TransformPoint(corner));
+            if (!any) {
+                lo = hi = p;
+                any = true;
+            }
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), 0.0f};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), 0.0f};
+        }
+    }
+    if (!any) return;
+    const float pad = (std::max(margin, 0.0f) + LINE_CLEARANCE) / unit;
+    const eng::Vector3 corners[4] = {{lo.x - pad, lo.y - pad, 0.0f},
+                                     {hi.x + pad, lo.y - pad, 0.0f},
+                                     {hi.x + pad, hi.y + pad, 0.0f},
+                                     {lo.x - pad, hi.y + pad, 0.0f}};
+    eng::LineGapQuad quad;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const eng::Vector3 w = t.TransformPoint(corners[k]);
+        quad[k] = {w.x, w.y};
+    }
+    out.push_back(quad);
 }
 
 void FractionRender::SetFractionScale(double fractionValue) {

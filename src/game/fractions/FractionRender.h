@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/ILineGapSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/IPrepareSliceableComponent.h"
@@ -22,7 +23,9 @@ class FractionBehaviours;
 // Draws a block's fraction on the block: numerator digits over a bar over denominator
 // digits, one digit for a whole number, or a question mark. A child of the block; it sits
 // at the centre of mass of the block's shape, scaled to the largest size that fits inside.
-class FractionRender : public eng::Behaviour, public IPrepareSliceableComponent {
+// Lines on the block (guide lines, the slice line) break around it, so no line ever runs
+// through a digit or between two.
+class FractionRender : public eng::Behaviour, public IPrepareSliceableComponent, public eng::ILineGapSource {
   public:
     enum class PassToChildren : std::int32_t {
         PassToNone = 0,  // pieces start with additionalFractionScale 1
@@ -71,6 +74,11 @@ class FractionRender : public eng::Behaviour, public IPrepareSliceableComponent 
     bool HasCustomFractionScale() const { return hasCustomFractionScale; }
     // The display's box in its own space, from its active sprites (after the last fitting).
     eng::Bounds CurrentBounds() const;
+    // The box of the ink of the digits, bar, unit or question mark showing now (not faded
+    // out), in the display's own frame and carried into the world; nothing while none shows.
+    void AppendLineGaps(float margin, std::vector<eng::LineGapQuad>& out) const override;
+    // World units kept clear around the display beyond a line's half width: its outline.
+    static constexpr float LINE_CLEARANCE = 0.04f;
 
   private:
     void ShowQuestionMark();

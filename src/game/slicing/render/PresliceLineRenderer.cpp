@@ -7,6 +7,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "game/common/DataError.h"
+#include "game/fractions/FractionBehaviours.h"
+#include "game/fractions/FractionRender.h"
 
 namespace game {
 
@@ -61,6 +63,15 @@ eng::GameObject* PresliceLineRenderer::GenerateOneLine(eng::GameObject& parent,
     renderer->SetPositionCount(2);
     renderer->SetPosition(0, {line.start.x, line.start.y, 0.0f});
     renderer->SetPosition(1, {line.end.x, line.end.y, 0.0f});
+    // The guide line breaks around the block's fraction: a line is drawn beneath the digits
+    // and would show through their holes and between them ("8/16" read as "1:6").
+    // The block is the nearest object up from the polygon that carries the fraction.
+    for (eng::Transform* at = &parent.transform(); at; at = at->parent()) {
+        if (at->gameObject().GetComponent<FractionBehaviours>()) {
+            renderer->gapSource = at->gameObject().GetComponentInChildren<FractionRender>();
+            break;
+        }
+    }
     preSlicingLineRenderers_.emplace_back(go);
     return go;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
 #include "game/common/DataError.h"
+#include "game/fractions/FractionRender.h"
 #include "game/slicing/SliceableBehaviour.h"
 #include "game/slicing/render/SliceLineInfo.h"
 
@@ -152,6 +153,9 @@ void SlicingLineRenderer::DrawSlicingLine(eng::Vector2 sliceLineStart, eng::Vect
     const eng::Color color = full ? lineColorComplete : lineColorIncomplete;
     sliceStart->color = color;
     sliceline->SetColors(color, color);
+    // The line breaks around the block's fraction (a piece's line, inherited from its
+    // block, is pointed at the piece's own display here).
+    if (!sliceline->gapSource) sliceline->gapSource = gameObject->GetComponentInChildren<FractionRender>();
     InitSliceLinePosition(lineType, sliceLineStart, sliceLineEnd);
 }
 

@@ -1,0 +1,135 @@
+// The EqualShares world played as `icefall --level ID` plays it: booted from the first scene
+// with the shipped services, a save of its own, fed the recorded swipes next to this file.
+// Every test fails on any error logged.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PersistentData.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "game/blocks/IceBlockBehaviour.h"
+#include "game/blocks/LavaBlockBehaviour.h"
+#include "game/common/IHatsManager.h"
+#include "game/common/ILevelNavigationManager.h"
+#include "game/common/LevelRestartCounter.h"
+#include "game/fractions/FractionBehaviours.h"
+#include "game/shell/GameLoaderBehaviour.h"
+#include "game/traveler/MammothBehaviour.h"
+#include "support/LevelTest.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr int FPS = 60;
+
+class EqualSharesWorldTest : public testsupport::LevelTest {
+  protected:
+    EqualSharesWorldTest() {
+        eng::PersistentData::SetPath(data.path());
+        eng::PlayerPrefs::Reset();
+        eng::Log::SetEcho(false);
+        game::LevelRestartCounter::restartCount = -1;
+    }
+    ~EqualSharesWorldTest() override {
+        game::GameLoaderBehaviour::SetStartLevel(std::nullopt);
+        eng::Log::SetEcho(true);
+        eng::PlayerPrefs::Reset();
+        eng::PersistentData::SetPath({});
+    }
+    void TearDown() override {
+        EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
+        EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
+    }
+
+    // Boots straight into `level`, with `replay` (a file next to this one, or none) counted
+    // from the first frame, and watches navigation's completions.
+    void Boot(const std::string& level, const std::string& replay) {
+        const std::string path =
+            replay.empty() ? "" : (std::filesystem::path(__FILE__).parent_path() / replay).string();
+        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, path));
+        game::GameLoaderBehaviour::SetStartLevel(level);
+        eng::SceneManager::LoadScene("Boot");
+        game::ILevelNavigationManager* navigation = game::ILevelNavigationManager::Instance();
+        ASSERT_NE(navigation, nullptr);
+        navigation->LevelCompletedEvent().Subscribe(
+            [this](game::ILevelNavigationManager&, game::LevelCompletedEventArgs& args) {
+                completions.push_back(args.levelID);
+            });
+    }
+    template <class Done>
+    int FramesUntil(Done done, int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            runtime.RunFrame();
+            if (done()) return frame;
+        }
+        return -1;
+    }
+    static std::string ActiveScene() {
+        const eng::Scene* scene = eng::SceneManager::GetActiveScene();
+        return scene ? scene->name() : "";
+    }
+    static game::MammothBehaviour* Mammoth() {
+        return eng::GameObject::FindObjectOfType<game::MammothBehaviour>();
+    }
+
+    testsupport::TempFolder data;
+    eng::LogCapture log;
+    std::vector<std::string> completions;
+};
+
+// Before SymbolicNot a child meets no digits: every ice and lava block of the world shows
+// nothing, on its first frame and after the cuts of its replay.
+class EqualSharesNoDigits : public EqualSharesWorldTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EqualSharesNoDigits, NoBlockShowsAFractionBeforeOrAfterTheCuts) {
+    const std::string level = GetParam();
+    Boot(level, level + ".json");
+    ASSERT_GT(FramesUntil([&level] { return ActiveScene() == level; }, 60), 0);
+    const auto shown = [] {
+        int count = 0;
+        for (auto* block : eng::GameObject::FindObjectsOfType<game::FractionBehaviours>())
+            count += block->displayFraction ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().size(), 0u);
+    EXPECT_EQ(shown(), 0) << "at the start";
+    runtime.RunFrames(5 * FPS);  // every replay's cuts are done by then
+    EXPECT_EQ(shown(), 0) << "after the cuts";
+}
+
+INSTANTIATE_TEST_SUITE_P(World, EqualSharesNoDigits,
+                         ::testing::Values("EqualShares1", "EqualShares2", "EqualShares3", "EqualShares4",
+                                           "FunChainReaction", "EqualShares5", "EqualShares6", "EqualShares7",
+                                           "EqualShares8", "RewardEqualShares"));
+
+// The reward: two halves put out the whole pool, the mammoth stops at the hat, puts it on
+// (the catalogue's MexicanHat, won and worn) and walks on home.
+TEST_F(EqualSharesWorldTest, TheRewardLevelWinsTheMexicanHatOnTheWayHome) {
+    Boot("RewardEqualShares", "RewardEqualShares.json");
+    ASSERT_GT(FramesUntil([this] { return !completions.empty(); }, 40 * FPS), 0) << "never completed";
+    EXPECT_EQ(completions, std::vector<std::string>{"RewardEqualShares"});
+    EXPECT_TRUE(eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().empty());
+    game::IHatsManager* hats = game::IHatsManager::Instance();
+    ASSERT_NE(hats, nullptr);
+    EXPECT_EQ(hats->LatestUnlockedHatID(), "MexicanHat");
+    game::MammothBehaviour* mammoth = Mammoth();
+    ASSERT_NE(mammoth, nullptr);
+    eng::GameObject* slot = testsupport::Child(mammoth->gameObject(), "Graphics/Head/HatAnchor/Hat");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->GetComponent<eng::SpriteRenderer>()->sprite, hats->GetSpriteHat("MexicanHat"))
+        << "the mammoth wears it";
+    eng::GameObject* prize = eng::GameObject::Find("HatOnStone");
+    ASSERT_NE(prize, nullptr);
+    EXPECT_LT(prize->GetComponent<eng::SpriteRenderer>()->color.a, 0.01f) << "it left its stone";
+}
+
+}  // namespace
