@@ -109,7 +109,8 @@ def fun_chained_lava_blocks():
     lv.objects.append(sg.flag(9.8, 3.8))
     lv.mammoth(-10.4)
     lv.node(-7.4, events=waiting("west"))
-    lv.node(0.0, area=(-7.35, GROUND_Y + 0.05, -0.05, GROUND_Y + 2.2), check_next=True,
+    # Not looking past the east lava: the mammoth walks on as soon as the west one is out.
+    lv.node(0.0, area=(-7.35, GROUND_Y + 0.05, -0.05, GROUND_Y + 2.2),
             events={"onTravelNodeReached": [{"trigger": "stopThinking"},
                                             {"commandName": "look_east", "trigger": "lookDown", "delay": 0.25},
                                             {"commandName": "think_east", "trigger": "think", "delay": 6.0}]})
@@ -124,7 +125,7 @@ def fun_chained_lava_blocks():
     overhang(lv, "IceWest", -4.9, 0.9, 4.0, 1.2, +1, snaps=1, events={"onAfterSplit": cut})
     overhang(lv, "IceEast", 4.9, 0.9, 4.0, 1.2, -1, snaps=1)
     lv.write()
-    sg.write_replay("FunChainedLavaBlocks", [(240, (-5.4, 2.9), (-5.4, 0.3)), (560, (5.4, 2.9), (5.4, 0.3))])
+    sg.write_replay("FunChainedLavaBlocks", [(240, (-5.4, 2.9), (-5.4, 0.3)), (720, (5.4, 2.9), (5.4, 0.3))])
 
 
 def outlines_intro_1():
