@@ -223,14 +223,15 @@ def symbolic_not_2():
     lv.pit_walk(-1.0, 2.8, 1.4, -5.0)
     lv.final(8.9)
     hand = hint(lv, (-1.4, 2.1), (3.4, 2.1))
-    # Taller than the pit is deep, so its digits can be big.
-    watch(lv, block("LavaBlock", "Lava", 0.9, GROUND_Y - 1.4 + 1.1, 2.3, 2.2, 1, 2, show=True), last=True)
+    # Taller than the pit is deep, and the ice taller than wide, so that the digits on the
+    # lava and on both halves can be big.
+    watch(lv, block("LavaBlock", "Lava", 0.9, GROUND_Y - 1.4 + 1.175, 2.3, 2.35, 1, 2, show=True), last=True)
     # It settles half a unit lower on the chain's springs, its middle at y = 2.1.
-    ice = block("IceBlock", "HangingIce", 0.9, 2.6, 3.2, 3.2, 1, 1, show=True, snaps=1,
+    ice = block("IceBlock", "HangingIce", 0.9, 2.6, 3.0, 3.6, 1, 1, show=True, snaps=1,
                 events={"onAfterSplit": hand})
     ice["id"] = "hangingIce"
     lv.objects.append(ice)
-    chain(lv, "BeamChain", beam_id, "hangingIce", (0.9, 6.7), (0.0, 1.6))
+    chain(lv, "BeamChain", beam_id, "hangingIce", (0.9, 6.7), (0.0, 1.8))
     lv.write()
     sg.write_replay("SymbolicNot2", [(260, (-1.4, 2.1), (3.4, 2.1))])
     # Cut high: the 3/4 piece drops on the 1/2 lava, 1/4 of ice is left in the pit and blocks
