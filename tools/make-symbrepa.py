@@ -46,6 +46,8 @@ def beam(lv, name, x0, x1, top, thick=0.6):
 
 
 def chain(lv, name, first, second, first_pos, second_pos, links_per_unit=1.0):
+    """A chain from `first` to `second` (ids), anchored at the positions given in each one's
+    own frame."""
     lv.objects.append({"name": name, "components": [
         {"type": "AutoChainSpringJointBehaviour", "firstAnchorObject": first, "secondAnchorObject": second,
          "firstAnchorPos": [r(first_pos[0]), r(first_pos[1])], "secondAnchorPos": [r(second_pos[0]), r(second_pos[1])],
@@ -64,25 +66,12 @@ def walking_on():
     return {"onTravelNodeReached": [{"trigger": "stopThinking"}]}
 
 
-def cheer(lv):
-    """The mammoth's happy reaction, for the last obstacle's going."""
-    lv.assets["cheer"] = sg.anim("Traveler001", "JoyWalk")
-    return {"commandName": "cheer", "trigger": "cheer", "delay": 0.3}
-
-
-def watch(lv, lava, last=False):
-    """The mammoth looks ahead when the lava goes, and cheers when it was the last."""
-    events = [{"trigger": "lookForward"}]
-    if last:
-        events.append(cheer(lv))
-    lava["components"].append({"type": "GameObjectEventBehaviour", "events": {"onDestroy": events}})
+def watch(lv, lava):
+    """The mammoth looks ahead when the lava goes (it cheers by itself once the way home is
+    clear)."""
+    lava["components"].append({"type": "GameObjectEventBehaviour", "events": {"onDestroy": [
+        {"trigger": "lookForward"}]}})
     lv.objects.append(lava)
-
-
-def hint(lv, start, end, restarts=2):
-    """The hand tracing the first cut, from the given number of restarts on."""
-    lv.assets["afterRestarts"] = {"type": "OnRestartEventConditionChecker", "count": restarts}
-    return lv.finger(start, end, first_delay=2.0, condition="afterRestarts", name="HintFinger")
 
 
 def overhang(lv, name, edge, top, w, h, towards, back=0.5, **kw):
@@ -120,7 +109,7 @@ def fun_chained_lava_blocks():
     for side, x in (("West", -3.6), ("East", 3.6)):
         lava = block("LavaBlock", "Lava" + side, x, -3.05, 2.0, 1.2, 1, 2)
         lava["id"] = "lava" + side.lower()
-        watch(lv, lava, last=side == "East")
+        watch(lv, lava)
         chain(lv, "Chain" + side, beam_id, lava["id"], (x, 6.5), (0.0, 0.6))
     overhang(lv, "IceWest", -4.9, 0.9, 4.0, 1.2, +1, snaps=1, events={"onAfterSplit": cut})
     overhang(lv, "IceEast", 4.9, 0.9, 4.0, 1.2, -1, snaps=1)
@@ -142,7 +131,7 @@ def outlines_intro_1():
     lv.pit_walk(-3.4, 0.8, 1.0, -7.0)
     lv.final(8.6)
     cut = lv.finger((1.5, 4.3), (1.5, 0.9), first_delay=1.5)
-    watch(lv, block("LavaBlock", "Lava", -1.3, -5.5 + 0.5, 3.8, 1.0, 1, 2), last=True)
+    watch(lv, block("LavaBlock", "Lava", -1.3, -5.5 + 0.5, 3.8, 1.0, 1, 2))
     overhang(lv, "Ice", 1.0, 1.2, 4.0, 1.9, -1, lines=[0.0],
              events={"onAfterSplit": cut})
     lv.write()
@@ -165,8 +154,8 @@ def outlines_intro_2():
     lv.mammoth(-10.2)
     lv.pit_walk(-1.2, 4.6, 1.0, -4.2)
     lv.final(8.9)
-    hand = hint(lv, (-2.0, 4.6), (-2.0, 1.6))
-    watch(lv, block("LavaBlock", "Lava", 1.7, -5.5 + 0.5, 5.2, 1.0, 1, 2, template="Denom4"), last=True)
+    hand = sg.hint_after_restarts(lv, (-2.0, 4.6), (-2.0, 1.6))
+    watch(lv, block("LavaBlock", "Lava", 1.7, -5.5 + 0.5, 5.2, 1.0, 1, 2, template="Denom4"))
     # 8 wide, its middle half a unit back from the edge: the east half and the quarter next to
     # the middle line each have their middle past the edge, the west three quarters too.
     overhang(lv, "Ice", -1.5, 2.0, 8.0, 1.3, +1, template="Denom4", lines=[-2.0, 0.0, 2.0],
@@ -198,7 +187,7 @@ def symbolic_not_1():
             events=walking_on())
     lv.final(8.9)
     cut = lv.finger((-1.95, 4.6), (-1.95, 0.3), first_delay=1.5)
-    watch(lv, block("LavaBlock", "Lava", 0.2, GROUND_Y + 1.25, 2.6, 2.5, 1, 2, show=True, template="Denom4"), last=True)
+    watch(lv, block("LavaBlock", "Lava", 0.2, GROUND_Y + 1.25, 2.6, 2.5, 1, 2, show=True, template="Denom4"))
     # Quarters (its pieces count in quarters, whatever the snap points of a cut piece give);
     # they are 1.25 wide; the middle 0.35 back from the edge, so both the east half
     # and the quarter next to the middle tip off.
@@ -222,10 +211,10 @@ def symbolic_not_2():
     lv.mammoth(-10.2)
     lv.pit_walk(-1.0, 2.8, 1.4, -5.0)
     lv.final(8.9)
-    hand = hint(lv, (-1.4, 2.1), (3.4, 2.1))
+    hand = sg.hint_after_restarts(lv, (-1.4, 2.1), (3.4, 2.1))
     # Taller than the pit is deep, and the ice taller than wide, so that the digits on the
     # lava and on both halves can be big.
-    watch(lv, block("LavaBlock", "Lava", 0.9, GROUND_Y - 1.4 + 1.175, 2.3, 2.35, 1, 2, show=True), last=True)
+    watch(lv, block("LavaBlock", "Lava", 0.9, GROUND_Y - 1.4 + 1.175, 2.3, 2.35, 1, 2, show=True))
     # It settles half a unit lower on the chain's springs, its middle at y = 2.1.
     ice = block("IceBlock", "HangingIce", 0.9, 2.6, 3.0, 3.6, 1, 1, show=True, snaps=1,
                 events={"onAfterSplit": hand})
@@ -267,8 +256,8 @@ def reward_symb_rep_a():
         {"commandName": "walkOn", "trigger": "walkOn", "delay": 2.6}]})
     lv.nodes[n]["components"][0]["isHatNode"] = True
     lv.final(8.9)
-    hand = hint(lv, (-2.0, 1.6), (-2.0, -2.4))
-    watch(lv, block("LavaBlock", "Lava", -2.0, GROUND_Y - 1.6 + 1.0, 3.6, 2.0, 1, 1, show=True), last=True)
+    hand = sg.hint_after_restarts(lv, (-2.0, 1.6), (-2.0, -2.4))
+    watch(lv, block("LavaBlock", "Lava", -2.0, GROUND_Y - 1.6 + 1.0, 3.6, 2.0, 1, 1, show=True))
     # A whole (1) balanced on the cap over the lava of 1: the middle cut tips a half off each
     # side of the cap, the first puts out half the lava (it shows 1/2), the second the rest.
     lv.objects.append(block("IceBlock", "Ice", -2.0, -2.2 + 1.0, 3.6, 2.0, 1, 1, show=True, snaps=1,
