@@ -115,21 +115,40 @@ INSTANTIATE_TEST_SUITE_P(World, EqualSharesNoDigits,
 // (the catalogue's MexicanHat, won and worn) and walks on home.
 TEST_F(EqualSharesWorldTest, TheRewardLevelWinsTheMexicanHatOnTheWayHome) {
     Boot("RewardEqualShares", "RewardEqualShares.json");
+    // The level as it is completed: by the end of that frame navigation has the next level of
+    // the catalogue on screen.
+    struct AtCompletion {
+        std::size_t lavas = 0;
+        bool wornMexicanHat = false;
+        float prizeAlpha = -1.0f;
+    };
+    std::optional<AtCompletion> atCompletion;
+    game::ILevelNavigationManager* navigation = game::ILevelNavigationManager::Instance();
+    ASSERT_NE(navigation, nullptr);
+    navigation->LevelCompletedEvent().Subscribe(
+        [&atCompletion](game::ILevelNavigationManager&, game::LevelCompletedEventArgs&) {
+            AtCompletion seen;
+            seen.lavas = eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().size();
+            game::IHatsManager* hats = game::IHatsManager::Instance();
+            game::MammothBehaviour* mammoth = Mammoth();
+            eng::GameObject* slot =
+                mammoth ? testsupport::Child(mammoth->gameObject(), "Graphics/Head/HatAnchor/Hat") : nullptr;
+            seen.wornMexicanHat = hats && slot &&
+                                  slot->GetComponent<eng::SpriteRenderer>()->sprite == hats->GetSpriteHat("MexicanHat");
+            if (eng::GameObject* prize = eng::GameObject::Find("HatOnStone"))
+                seen.prizeAlpha = prize->GetComponent<eng::SpriteRenderer>()->color.a;
+            atCompletion = seen;
+        });
     ASSERT_GT(FramesUntil([this] { return !completions.empty(); }, 40 * FPS), 0) << "never completed";
     EXPECT_EQ(completions, std::vector<std::string>{"RewardEqualShares"});
-    EXPECT_TRUE(eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().empty());
     game::IHatsManager* hats = game::IHatsManager::Instance();
     ASSERT_NE(hats, nullptr);
     EXPECT_EQ(hats->LatestUnlockedHatID(), "MexicanHat");
-    game::MammothBehaviour* mammoth = Mammoth();
-    ASSERT_NE(mammoth, nullptr);
-    eng::GameObject* slot = testsupport::Child(mammoth->gameObject(), "Graphics/Head/HatAnchor/Hat");
-    ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->GetComponent<eng::SpriteRenderer>()->sprite, hats->GetSpriteHat("MexicanHat"))
-        << "the mammoth wears it";
-    eng::GameObject* prize = eng::GameObject::Find("HatOnStone");
-    ASSERT_NE(prize, nullptr);
-    EXPECT_LT(prize->GetComponent<eng::SpriteRenderer>()->color.a, 0.01f) << "it left its stone";
+    ASSERT_TRUE(atCompletion.has_value());
+    EXPECT_EQ(atCompletion->lavas, 0u);
+    EXPECT_TRUE(atCompletion->wornMexicanHat) << "the mammoth wears it";
+    EXPECT_GE(atCompletion->prizeAlpha, 0.0f) << "the hat's stone is in the level";
+    EXPECT_LT(atCompletion->prizeAlpha, 0.01f) << "it left its stone";
 }
 
 }  // namespace
