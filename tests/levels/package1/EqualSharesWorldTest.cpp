@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,79 +11,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/PersistentData.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/blocks/IceBlockBehaviour.h"
 #include "game/blocks/LavaBlockBehaviour.h"
 #include "game/common/IHatsManager.h"
 #include "game/common/ILevelNavigationManager.h"
-#include "game/common/LevelRestartCounter.h"
 #include "game/fractions/FractionBehaviours.h"
-#include "game/shell/GameLoaderBehaviour.h"
 #include "game/traveler/MammothBehaviour.h"
-#include "support/LevelTest.h"
-#include "support/TempFolder.h"
+#include "support/CatalogueLevelTest.h"
 
 namespace {
 
-constexpr int FPS = 60;
 
-class EqualSharesWorldTest : public testsupport::LevelTest {
-  protected:
-    EqualSharesWorldTest() {
-        eng::PersistentData::SetPath(data.path());
-        eng::PlayerPrefs::Reset();
-        eng::Log::SetEcho(false);
-        game::LevelRestartCounter::restartCount = -1;
-    }
-    ~EqualSharesWorldTest() override {
-        game::GameLoaderBehaviour::SetStartLevel(std::nullopt);
-        eng::Log::SetEcho(true);
-        eng::PlayerPrefs::Reset();
-        eng::PersistentData::SetPath({});
-    }
-    void TearDown() override {
-        EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
-        EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
-    }
-
-    // Boots straight into `level`, with `replay` (a file next to this one, or none) counted
-    // from the first frame, and watches navigation's completions.
-    void Boot(const std::string& level, const std::string& replay) {
-        const std::string path =
-            replay.empty() ? "" : (std::filesystem::path(__FILE__).parent_path() / replay).string();
-        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, path));
-        game::GameLoaderBehaviour::SetStartLevel(level);
-        eng::SceneManager::LoadScene("Boot");
-        game::ILevelNavigationManager* navigation = game::ILevelNavigationManager::Instance();
-        ASSERT_NE(navigation, nullptr);
-        navigation->LevelCompletedEvent().Subscribe(
-            [this](game::ILevelNavigationManager&, game::LevelCompletedEventArgs& args) {
-                completions.push_back(args.levelID);
-            });
-    }
-    template <class Done>
-    int FramesUntil(Done done, int limit) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            runtime.RunFrame();
-            if (done()) return frame;
-        }
-        return -1;
-    }
-    static std::string ActiveScene() {
-        const eng::Scene* scene = eng::SceneManager::GetActiveScene();
-        return scene ? scene->name() : "";
-    }
-    static game::MammothBehaviour* Mammoth() {
-        return eng::GameObject::FindObjectOfType<game::MammothBehaviour>();
-    }
-
-    testsupport::TempFolder data;
-    eng::LogCapture log;
-    std::vector<std::string> completions;
-};
+class EqualSharesWorldTest : public testsupport::CatalogueLevelTest {};
 
 // Before SymbolicNot a child meets no digits: every ice and lava block of the world shows
 // nothing, on its first frame and after the cuts of its replay.

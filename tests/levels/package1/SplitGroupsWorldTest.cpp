@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,71 +16,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/PersistentData.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/blocks/IceBlockBehaviour.h"
-#include "game/common/ILevelNavigationManager.h"
 #include "game/common/LevelRestartCounter.h"
 #include "game/fractions/FractionRender.h"
-#include "game/shell/GameLoaderBehaviour.h"
 #include "game/traveler/MammothBehaviour.h"
+#include "support/CatalogueLevelTest.h"
 #include "support/LevelTest.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-constexpr int FPS = 60;
 
-class SplitGroupsWorld : public testsupport::LevelTest {
+class SplitGroupsWorld : public testsupport::CatalogueLevelTest {
   protected:
-    SplitGroupsWorld() {
-        eng::PersistentData::SetPath(data.path());
-        eng::PlayerPrefs::Reset();
-        eng::Log::SetEcho(false);
-        game::LevelRestartCounter::restartCount = -1;
-    }
-    ~SplitGroupsWorld() override {
-        game::GameLoaderBehaviour::SetStartLevel(std::nullopt);
-        eng::Log::SetEcho(true);
-        eng::PlayerPrefs::Reset();
-        eng::PersistentData::SetPath({});
-    }
-    void TearDown() override {
-        EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
-        EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
-    }
-
-    // Boots as the game program does for --level, with `replay` (a file next to this one)
-    // counted from the first frame, and watches navigation's completions.
-    void Boot(const std::string& level, const std::string& replay) {
-        const std::string path = (std::filesystem::path(__FILE__).parent_path() / replay).string();
-        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, path));
-        game::GameLoaderBehaviour::SetStartLevel(level);
-        eng::SceneManager::LoadScene("Boot");
-        game::ILevelNavigationManager* navigation = game::ILevelNavigationManager::Instance();
-        ASSERT_NE(navigation, nullptr);
-        navigation->LevelCompletedEvent().Subscribe(
-            [this](game::ILevelNavigationManager&, game::LevelCompletedEventArgs& args) {
-                completions.push_back(args.levelID);
-            });
-    }
-    static std::string ActiveScene() {
-        const eng::Scene* scene = eng::SceneManager::GetActiveScene();
-        return scene ? scene->name() : "";
-    }
-    // The first visible digit, bar, unit or question mark of any block ("" when none is).
-    static std::string VisibleDigit() {
-        for (game::FractionRender* render : eng::GameObject::FindObjectsOfType<game::FractionRender>()) {
-            for (eng::SpriteRenderer* sprite :
-                 render->gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
-                if (sprite->GetColor().a > 0.01f)
-                    return render->gameObject().name + "/" + sprite->gameObject().name;
-            }
-        }
-        return "";
-    }
     static float FingerAlpha(const char* name) {
         eng::GameObject* finger = eng::GameObject::Find(name);
         if (!finger) return -1.0f;
@@ -89,10 +37,6 @@ class SplitGroupsWorld : public testsupport::LevelTest {
         const auto* sprite = graphics ? graphics->GetComponent<eng::SpriteRenderer>() : nullptr;
         return sprite ? sprite->GetColor().a : -1.0f;
     }
-
-    testsupport::TempFolder data;
-    eng::LogCapture log;
-    std::vector<std::string> completions;
 };
 
 class SplitGroupsLevel : public SplitGroupsWorld, public ::testing::WithParamInterface<const char*> {};
