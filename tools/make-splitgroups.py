@@ -4,7 +4,7 @@
 Run by hand from the repository root (python3 tools/make-splitgroups.py); its output is
 committed. The levels share one kit: a ground profile with lava pits, rock caps the ice rests
 on (drawn with a far-away pillar under them so the mammoth walks in front), shelves, the
-mammoth's nodes, the tutorial finger (templates/levels/splitgroups/TutorialFinger) and the
+mammoth's nodes, the tutorial finger (templates/levels/hint/HintFinger) and the
 mammoth's reactions. World units; the ground's top is y = -4.5; the safe picture for every
 aspect ratio is x in [-12, 12], y in [-7.5, 7.7].
 """
@@ -243,7 +243,7 @@ class Level:
         """The hand tracing the cut from `start` to `end`, over and over, from the level's
         start (or after enough restarts, with `condition`)."""
         dx, dy = end[0] - start[0], end[1] - start[1]
-        self.objects.append({"name": name, "template": "levels/splitgroups/TutorialFinger",
+        self.objects.append({"name": name, "template": "levels/hint/HintFinger",
                              "transform": {"position": [r(start[0]), r(start[1]), 0]}})
         target = {"goName": name}
         steps = [
