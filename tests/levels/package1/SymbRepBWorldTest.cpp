@@ -70,14 +70,19 @@ class SymbRepBWorld : public testsupport::LevelTest {
         return scene ? scene->name() : "";
     }
     // The lavas of the level, and how many of them show a digit.
-    static std::size_t Lavas() { return eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().size(); }
+    static std::size_t Lavas() {
+        return eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().size();
+    }
     static std::size_t LavasShowingDigits() {
         std::size_t showing = 0;
-        for (game::LavaBlockBehaviour* lava : eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>()) {
+        for (game::LavaBlockBehaviour* lava :
+             eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>()) {
             const auto* render = lava->gameObject().GetComponentInChildren<game::FractionRender>();
             if (!render) continue;
-            for (const eng::SpriteRenderer* sprite : render->gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
-                if (sprite->gameObject().activeInHierarchy() && sprite->enabled() && sprite->GetColor().a > 0.9f) {
+            for (const eng::SpriteRenderer* sprite :
+                 render->gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
+                if (sprite->gameObject().activeInHierarchy() && sprite->enabled() &&
+                    sprite->GetColor().a > 0.9f) {
                     ++showing;
                     break;
                 }
@@ -155,7 +160,8 @@ TEST_P(SymbRepBWrongAttempt, LeavesLavaInTheWayUntilTheWayOutIsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(World, SymbRepBWrongAttempt,
-                         ::testing::Values(WrongAttempt{"SymbolicNot3", 480, 0}, WrongAttempt{"SymbolicNot4", 580, 0},
+                         ::testing::Values(WrongAttempt{"SymbolicNot3", 480, 0},
+                                           WrongAttempt{"SymbolicNot4", 580, 0},
                                            WrongAttempt{"SymbolicNot6", 680, 1}),
                          [](const auto& info) { return std::string(info.param.level); });
 
