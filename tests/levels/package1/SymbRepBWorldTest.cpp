@@ -17,58 +17,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/PersistentData.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/blocks/LavaBlockBehaviour.h"
 #include "game/common/ILevelNavigationManager.h"
 #include "game/common/LevelRestartCounter.h"
 #include "game/fractions/FractionRender.h"
-#include "game/shell/GameLoaderBehaviour.h"
 #include "game/traveler/MammothBehaviour.h"
-#include "support/LevelTest.h"
-#include "support/TempFolder.h"
+#include "support/CatalogueLevelTest.h"
 
 namespace {
 
-constexpr int FPS = 60;
-
-class SymbRepBWorld : public testsupport::LevelTest {
+class SymbRepBWorld : public testsupport::CatalogueLevelTest {
   protected:
-    SymbRepBWorld() {
-        eng::PersistentData::SetPath(data.path());
-        eng::PlayerPrefs::Reset();
-        eng::Log::SetEcho(false);
-        game::LevelRestartCounter::restartCount = -1;
-    }
-    ~SymbRepBWorld() override {
-        game::GameLoaderBehaviour::SetStartLevel(std::nullopt);
-        eng::Log::SetEcho(true);
-        eng::PlayerPrefs::Reset();
-        eng::PersistentData::SetPath({});
-    }
-    void TearDown() override {
-        EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
-        EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
-    }
-
-    void Boot(const std::string& level, const std::string& replay) {
-        const std::string path = (std::filesystem::path(__FILE__).parent_path() / replay).string();
-        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, path));
-        game::GameLoaderBehaviour::SetStartLevel(level);
-        eng::SceneManager::LoadScene("Boot");
-        game::ILevelNavigationManager* navigation = game::ILevelNavigationManager::Instance();
-        ASSERT_NE(navigation, nullptr);
-        navigation->LevelCompletedEvent().Subscribe(
-            [this](game::ILevelNavigationManager&, game::LevelCompletedEventArgs& args) {
-                completions.push_back(args.levelID);
-            });
-    }
-    static std::string ActiveScene() {
-        const eng::Scene* scene = eng::SceneManager::GetActiveScene();
-        return scene ? scene->name() : "";
-    }
     // The lavas of the level, and how many of them show a digit.
     static std::size_t Lavas() {
         return eng::GameObject::FindObjectsOfType<game::LavaBlockBehaviour>().size();
@@ -90,10 +51,6 @@ class SymbRepBWorld : public testsupport::LevelTest {
         }
         return showing;
     }
-
-    testsupport::TempFolder data;
-    eng::LogCapture log;
-    std::vector<std::string> completions;
 };
 
 class SymbRepBLevel : public SymbRepBWorld, public ::testing::WithParamInterface<const char*> {};
