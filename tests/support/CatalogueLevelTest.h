@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,6 +79,16 @@ class CatalogueLevelTest : public LevelTest {
             if (done()) return frame;
         }
         return -1;
+    }
+    // Plays on until a level is completed or a minute has passed; the most restarts of
+    // `level` seen while it ran (the level's restart count, -1 before its first load).
+    int MostRestartsUntilCompleted(const std::string& level) {
+        int restarts = 0;
+        for (int frame = 0; frame < 60 * FPS && completions.empty(); ++frame) {
+            runtime.RunFrame();
+            if (ActiveScene() == level) restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
+        }
+        return restarts;
     }
     static std::string ActiveScene() {
         const eng::Scene* scene = eng::SceneManager::GetActiveScene();

@@ -85,12 +85,7 @@ TEST_P(SplitGroupsWrongAttempt, LeavesTheMammothWaitingUntilTheRestartAndTheRigh
     EXPECT_EQ(mammoth->CurrentNodeId(), 1) << "the mammoth still waits before the first obstacle";
     EXPECT_TRUE(completions.empty());
 
-    int restarts = 0;
-    for (int frame = 0; frame < 60 * FPS && completions.empty(); ++frame) {
-        runtime.RunFrame();
-        if (ActiveScene() == attempt.level)
-            restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
-    }
+    const int restarts = MostRestartsUntilCompleted(attempt.level);
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(completions, std::vector<std::string>{attempt.level});
 }

@@ -111,12 +111,7 @@ TEST_P(SymbRepATooSmall, LeavesTheLavaShowingAQuarterUntilTheNextQuarterPutsItOu
     EXPECT_EQ(LavaValues(), std::vector<std::string>{"1/4"});
     EXPECT_TRUE(completions.empty());
 
-    int restarts = 0;
-    for (int frame = 0; frame < 60 * FPS && completions.empty(); ++frame) {
-        runtime.RunFrame();
-        if (ActiveScene() == attempt.level)
-            restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
-    }
+    const int restarts = MostRestartsUntilCompleted(attempt.level);
     EXPECT_EQ(restarts, 0) << "the level was finished without a restart";
     EXPECT_EQ(completions, std::vector<std::string>{attempt.level});
 }
@@ -152,12 +147,7 @@ TEST_P(SymbRepATooBig, LeavesIceInThePitAndTheMammothWaitingUntilTheRestart) {
     EXPECT_EQ(mammoth->CurrentNodeId(), 1) << "the mammoth still waits before the pit";
     EXPECT_TRUE(completions.empty());
 
-    int restarts = 0;
-    for (int frame = 0; frame < 60 * FPS && completions.empty(); ++frame) {
-        runtime.RunFrame();
-        if (ActiveScene() == attempt.level)
-            restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
-    }
+    const int restarts = MostRestartsUntilCompleted(attempt.level);
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(completions, std::vector<std::string>{attempt.level});
 }

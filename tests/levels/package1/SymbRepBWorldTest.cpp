@@ -106,12 +106,7 @@ TEST_P(SymbRepBWrongAttempt, LeavesLavaInTheWayUntilTheWayOutIsTaken) {
     EXPECT_LE(mammoth->CurrentNodeId(), 1) << "the mammoth walked on past the lava";
     EXPECT_TRUE(completions.empty());
 
-    int restarts = 0;
-    for (int frame = 0; frame < 60 * FPS && completions.empty(); ++frame) {
-        runtime.RunFrame();
-        if (ActiveScene() == attempt.level)
-            restarts = std::max(restarts, game::LevelRestartCounter::restartCount);
-    }
+    const int restarts = MostRestartsUntilCompleted(attempt.level);
     EXPECT_EQ(restarts, attempt.restarts);
     EXPECT_EQ(completions, std::vector<std::string>{attempt.level});
 }
