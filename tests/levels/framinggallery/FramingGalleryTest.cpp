@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/fractions/FractionBehaviours.h"
 #include "support/LevelTest.h"
+#include "support/PictureChecks.h"
 
 namespace {
 
@@ -20,21 +21,6 @@ class FramingGalleryTest : public testsupport::LevelTest,
                            public ::testing::WithParamInterface<std::pair<int, int>> {
   protected:
     ~FramingGalleryTest() override { eng::Screen::SetSize(1280, 720); }
-
-    // Whether the world box lies inside the camera's picture (screen pixels, y up).
-    static ::testing::AssertionResult InPicture(const eng::Camera& camera, eng::Vector3 lo, eng::Vector3 hi,
-                                                const std::string& what) {
-        const eng::Rect picture = camera.pixelRect();
-        for (const eng::Vector3& corner :
-             {lo, hi, eng::Vector3{lo.x, hi.y, lo.z}, eng::Vector3{hi.x, lo.y, lo.z}}) {
-            const eng::Vector3 s = camera.WorldToScreenPoint(corner);
-            if (!picture.Contains({s.x, s.y}))
-                return ::testing::AssertionFailure()
-                       << what << " reaches (" << s.x << ", " << s.y << ") outside the picture at x "
-                       << picture.x << " to " << picture.x + picture.width;
-        }
-        return ::testing::AssertionSuccess();
-    }
 };
 
 TEST_P(FramingGalleryTest, EverythingOnShowIsInsideThePicture) {
@@ -55,13 +41,13 @@ TEST_P(FramingGalleryTest, EverythingOnShowIsInsideThePicture) {
         const eng::Renderer* renderer = go->GetComponentInChildren<eng::Renderer>();
         ASSERT_NE(renderer, nullptr) << name;
         const eng::Bounds b = renderer->bounds();
-        EXPECT_TRUE(InPicture(*camera, b.min(), b.max(), name));
+        EXPECT_TRUE(testsupport::InPicture(*camera, b.min(), b.max(), name));
     }
     eng::GameObject* pause = eng::GameObject::Find("PauseButton");
     ASSERT_NE(pause, nullptr);
     eng::Vector3 corners[4];
     pause->GetComponent<eng::RectTransform>()->GetWorldCorners(corners);
-    EXPECT_TRUE(InPicture(*camera, corners[0], corners[2], "the pause button"));
+    EXPECT_TRUE(testsupport::InPicture(*camera, corners[0], corners[2], "the pause button"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramingGalleryTest,

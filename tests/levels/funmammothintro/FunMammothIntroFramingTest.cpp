@@ -15,6 +15,7 @@
 #include "game/traveler/MammothBehaviour.h"
 #include "game/traveler/TravelNode.h"
 #include "support/LevelTest.h"
+#include "support/PictureChecks.h"
 
 namespace {
 
@@ -33,34 +34,6 @@ class FunMammothIntroFramingTest : public testsupport::LevelTest,
                                    public ::testing::WithParamInterface<Screen> {
   protected:
     ~FunMammothIntroFramingTest() override { eng::Screen::SetSize(1280, 720); }
-
-    static ::testing::AssertionResult Inside(const eng::Camera& camera, eng::Vector3 lo, eng::Vector3 hi,
-                                             const std::string& what) {
-        const eng::Rect picture = camera.pixelRect();
-        for (const eng::Vector3& corner :
-             {lo, hi, eng::Vector3{lo.x, hi.y, lo.z}, eng::Vector3{hi.x, lo.y, lo.z}}) {
-            const eng::Vector3 s = camera.WorldToScreenPoint(corner);
-            if (!picture.Contains({s.x, s.y}))
-                return ::testing::AssertionFailure()
-                       << what << " reaches (" << s.x << ", " << s.y << "), outside the picture " << picture.x
-                       << ".." << picture.x + picture.width << " x " << picture.y << ".."
-                       << picture.y + picture.height;
-        }
-        return ::testing::AssertionSuccess();
-    }
-    // Every renderer of the object and below it.
-    static ::testing::AssertionResult DrawnInside(const eng::Camera& camera, eng::GameObject& go) {
-        int drawn = 0;
-        for (const eng::Renderer* renderer : go.GetComponentsInChildren<eng::Renderer>()) {
-            const eng::Bounds b = renderer->bounds();
-            if (auto inside = Inside(camera, b.min(), b.max(), go.name + "/" + renderer->gameObject().name);
-                !inside)
-                return inside;
-            ++drawn;
-        }
-        if (drawn == 0) return ::testing::AssertionFailure() << go.name << " draws nothing";
-        return ::testing::AssertionSuccess();
-    }
 };
 
 TEST_P(FunMammothIntroFramingTest, TheWholeWayIsInThePicture) {
@@ -82,19 +55,19 @@ TEST_P(FunMammothIntroFramingTest, TheWholeWayIsInThePicture) {
     for (game::TravelNode* node : eng::GameObject::FindObjectsOfType<game::TravelNode>()) {
         const eng::Vector3 p = node->transform().position();
         // The mammoth stands on the node: the node and the mammoth's height above it.
-        EXPECT_TRUE(Inside(*camera, p, {p.x, p.y + 2.6f, p.z}, node->gameObject().name));
+        EXPECT_TRUE(testsupport::InPicture(*camera, p, {p.x, p.y + 2.6f, p.z}, node->gameObject().name));
         ++nodes;
     }
     EXPECT_EQ(nodes, 3);
     int blocks = 0;
     for (game::BlockBehaviour* block : eng::GameObject::FindObjectsOfType<game::BlockBehaviour>()) {
-        EXPECT_TRUE(DrawnInside(*camera, block->gameObject()));
+        EXPECT_TRUE(testsupport::DrawnInPicture(*camera, block->gameObject()));
         ++blocks;
     }
     EXPECT_EQ(blocks, 2);
     game::MammothBehaviour* mammoth = eng::GameObject::FindObjectOfType<game::MammothBehaviour>();
     ASSERT_NE(mammoth, nullptr);
-    EXPECT_TRUE(DrawnInside(*camera, mammoth->gameObject()));
+    EXPECT_TRUE(testsupport::DrawnInPicture(*camera, mammoth->gameObject()));
 }
 
 // Bars of (1 - 1.8 / r) / 2 of the width on each side beyond 1.8:1; at 4:3 the camera one

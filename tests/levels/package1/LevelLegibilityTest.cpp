@@ -21,6 +21,7 @@
 #include "game/traveler/MammothBehaviour.h"
 #include "game/traveler/TravelNode.h"
 #include "support/CatalogueLevelTest.h"
+#include "support/PictureChecks.h"
 
 namespace {
 
@@ -57,34 +58,6 @@ class LevelOnScreen : public testsupport::CatalogueLevelTest {
         runtime.RunFrames(FPS);
         return eng::Camera::main() != nullptr;
     }
-
-    // Whether the world box lo..hi lies inside the picture less its outer margin.
-    static ::testing::AssertionResult Clear(const eng::Camera& camera, eng::Vector3 lo, eng::Vector3 hi,
-                                            const std::string& what) {
-        const eng::Rect picture = camera.pixelRect();
-        const float left = picture.x + MARGIN * picture.width;
-        const float right = picture.x + (1.0f - MARGIN) * picture.width;
-        const float bottom = picture.y + MARGIN * picture.height;
-        const float top = picture.y + (1.0f - MARGIN) * picture.height;
-        for (const eng::Vector3& corner : {lo, hi, eng::Vector3{lo.x, hi.y, lo.z}, eng::Vector3{hi.x, lo.y, lo.z}}) {
-            const eng::Vector3 s = camera.WorldToScreenPoint(corner);
-            if (s.x < left - 0.5f || s.x > right + 0.5f || s.y < bottom - 0.5f || s.y > top + 0.5f)
-                return ::testing::AssertionFailure()
-                       << what << " reaches (" << s.x << ", " << s.y << "), in the outer margin: clear area "
-                       << left << ".." << right << " x " << bottom << ".." << top;
-        }
-        return ::testing::AssertionSuccess();
-    }
-    static ::testing::AssertionResult DrawnClear(const eng::Camera& camera, eng::GameObject& go) {
-        for (const eng::Renderer* renderer : go.GetComponentsInChildren<eng::Renderer>()) {
-            if (!renderer->gameObject().activeInHierarchy()) continue;
-            const eng::Bounds b = renderer->bounds();
-            if (b.extents.x <= 0.0f && b.extents.y <= 0.0f) continue;
-            if (auto clear = Clear(camera, b.min(), b.max(), go.name + "/" + renderer->gameObject().name); !clear)
-                return clear;
-        }
-        return ::testing::AssertionSuccess();
-    }
 };
 
 class LevelFramingTest : public LevelOnScreen,
@@ -96,13 +69,13 @@ TEST_P(LevelFramingTest, WhatMattersIsClearOfTheEdges) {
     ASSERT_TRUE(Open(level, size));
     const eng::Camera& camera = *eng::Camera::main();
     for (game::BlockBehaviour* block : eng::GameObject::FindObjectsOfType<game::BlockBehaviour>())
-        EXPECT_TRUE(DrawnClear(camera, block->gameObject()));
+        EXPECT_TRUE(testsupport::DrawnInPicture(camera, block->gameObject(), MARGIN));
     if (game::MammothBehaviour* mammoth = Mammoth()) {
-        EXPECT_TRUE(DrawnClear(camera, mammoth->gameObject()));
+        EXPECT_TRUE(testsupport::DrawnInPicture(camera, mammoth->gameObject(), MARGIN));
     }
     for (game::TravelNode* node : eng::GameObject::FindObjectsOfType<game::TravelNode>()) {
         const eng::Vector3 p = node->transform().position();
-        EXPECT_TRUE(Clear(camera, p, {p.x, p.y + MAMMOTH_HEIGHT, p.z}, node->gameObject().name));
+        EXPECT_TRUE(testsupport::InPicture(camera, p, {p.x, p.y + MAMMOTH_HEIGHT, p.z}, node->gameObject().name, MARGIN));
     }
 }
 
