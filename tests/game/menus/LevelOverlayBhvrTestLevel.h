@@ -21,21 +21,16 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PersistentData.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/common/ILevelNavigationManager.h"
-#include "game/common/LevelRestartCounter.h"
 #include "game/menus/LevelOverlayBhvr.h"
 #include "game/menus/PauseMenuController.h"
 #include "game/services/IPMAnalytics.h"
 #include "game/services/PMAnalyticsLocator.h"
-#include "game/shell/GameLoaderBehaviour.h"
-#include "support/LevelTest.h"
-#include "support/TempFolder.h"
+#include "support/CatalogueLevelTest.h"
 
 namespace overlaytest {
 
@@ -67,32 +62,14 @@ class AnalyticsRoot : public eng::Behaviour, public game::IPMAnalyticsProvider {
     RecordingAnalytics analytics;
 };
 
-class OverlayLevelTest : public testsupport::LevelTest {
+class OverlayLevelTest : public testsupport::CatalogueLevelTest {
   protected:
-    OverlayLevelTest() {
-        eng::PersistentData::SetPath(data.path());
-        eng::PlayerPrefs::Reset();
-        eng::Log::SetEcho(false);
-        game::LevelRestartCounter::restartCount = -1;
-    }
-    ~OverlayLevelTest() override {
-        game::GameLoaderBehaviour::SetStartLevel(std::nullopt);
-        eng::Time::SetTimeScale(1.0f);
-        eng::Log::SetEcho(true);
-        eng::PlayerPrefs::Reset();
-        eng::PersistentData::SetPath({});
-    }
-    void TearDown() override {
-        EXPECT_EQ(log.Count(eng::LogSeverity::Error), 0);
-        EXPECT_EQ(log.Count(eng::LogSeverity::Exception), 0);
-    }
+    ~OverlayLevelTest() override { eng::Time::SetTimeScale(1.0f); }
 
     // Boots into the level with `replay` (a path, or none) counted from the first frame, and
     // runs until the overlay is up; the analytics then go to the recorder.
     void Boot(const std::string& replay = "") {
-        ASSERT_TRUE(eng::Engine::InstallSystems(runtime, replay));
-        game::GameLoaderBehaviour::SetStartLevel(std::string(LEVEL));
-        eng::SceneManager::LoadScene("Boot");
+        BootLevel(LEVEL, replay);
         navigation = game::ILevelNavigationManager::Instance();
         ASSERT_NE(navigation, nullptr);
         navigation->LevelLoadFailedEvent().Subscribe(
@@ -122,10 +99,6 @@ class OverlayLevelTest : public testsupport::LevelTest {
     }
     static int Menus() {
         return static_cast<int>(eng::GameObject::FindObjectsOfType<game::PauseMenuController>(true).size());
-    }
-    static std::string ActiveScene() {
-        const eng::Scene* scene = eng::SceneManager::GetActiveScene();
-        return scene ? scene->name() : "";
     }
 
     // The screen rectangle (pixels, origin bottom-left) of a UI element.
@@ -191,8 +164,6 @@ class OverlayLevelTest : public testsupport::LevelTest {
         ASSERT_NE(Menu(), nullptr);
     }
 
-    testsupport::TempFolder data;
-    eng::LogCapture log;
     game::ILevelNavigationManager* navigation = nullptr;
     AnalyticsRoot* analyticsRoot = nullptr;
     std::vector<std::string> failedLoads;
