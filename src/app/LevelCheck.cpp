@@ -308,7 +308,7 @@ void CheckReplay(LevelResult& result, const LevelCheckOptions& options, bool wan
     ErrorLines errors;
     std::string why;
     try {
-        LevelRun run(result.level.id, SCREENS[0], true);
+        LevelRun run(result.level.id, SCREENS[0], options.drawReplays || wantShots);
         run.Play(std::move(replay));
         CutCounter cuts;
         if (run.Boot(why)) {
@@ -371,7 +371,9 @@ std::vector<CatalogueLevel> ReadCatalogue() {
     return levels;
 }
 
-void PrintTable(const std::vector<LevelResult>& results) {
+void PrintTable(const std::vector<LevelResult>& results, bool drawn) {
+    std::printf("(peak ms: the slowest frame of the replay, %s)\n",
+                drawn ? "drawn at 1280 x 720" : "logic and physics, not drawn");
     std::printf("%-24s %-10s %-9s %-7s %-8s %-9s %6s %4s %8s %8s\n", "level", "scene", "16:9", "4:3",
                 "19.5:9", "replay", "frames", "cuts", "peak ms", "at frame");
     for (const LevelResult& r : results) {
@@ -509,7 +511,7 @@ int RunLevelCheck(const LevelCheckOptions& options) {
         CheckReplay(result, options, options.sheets.has_value());
     }
     eng::Log::SetEcho(true);
-    PrintTable(results);
+    PrintTable(results, options.drawReplays || options.sheets.has_value());
     int status = 0;
     int failed = 0;
     int built = 0;

@@ -13,7 +13,8 @@ namespace app {
 // children hold (16:9, 4:3, 19.5:9), whether its completing replay
 // (<replays>/<package ID in lower case>/<level ID>.json) completes it with the
 // level-completed notification once and no error logged, the frames and cuts that took,
-// and the slowest frame of the level while it played (drawn at 1280 x 720).
+// and the slowest frame of the level while it played (drawn at 1280 x 720, unless
+// `drawReplays` is off).
 struct LevelCheckOptions {
     // The levels to check, in catalogue order whatever order they are named in; empty: all.
     std::vector<std::string> levels;
@@ -23,6 +24,10 @@ struct LevelCheckOptions {
     // Contact sheets: "<package>-start.png" (every built level as it opens, at 16:9) and
     // "<package>-complete.png" (the frame the replay completes it) in this folder.
     std::optional<std::filesystem::path> sheets;
+    // The replays drawn every frame at 1280 x 720 (their slowest frame includes the drawing);
+    // off, only logic and physics run, which is all a replay's outcome depends on. The contact
+    // sheets need the drawing, so they keep it whatever this says.
+    bool drawReplays = true;
 };
 
 // Longest a completing replay may play, boot included: a level is meant to take under a

@@ -58,6 +58,8 @@ void PrintHelp() {
                 "  --package ID      (with --check-levels) only the levels of that package\n"
                 "  --sheets DIR      (with --check-levels) also write each package's contact sheets,\n"
                 "                    DIR/<package>-start.png and DIR/<package>-complete.png\n"
+                "  --logic-only      (with --check-levels) play the replays without drawing them: the\n"
+                "                    slowest frame is then logic and physics alone (CI's check)\n"
                 "  --language CODE   show the game in that language (EN, FR, ES, JA) as if the device\n"
                 "                    were set to it\n"
                 "%s"
@@ -260,6 +262,8 @@ int main(int argc, char** argv) {
             auto v = value("--package");
             if (!v) return 2;
             options.check.package = std::string(*v);
+        } else if (arg == "--logic-only") {
+            options.check.drawReplays = false;
         } else if (arg == "--sheets") {
             auto v = value("--sheets");
             if (!v) return 2;
