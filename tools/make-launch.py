@@ -29,12 +29,12 @@ kit = srb.kit
 r = kit.r
 GROUND_Y = kit.GROUND_Y
 
-# The bubble's trip, in seconds from the level's start: it drifts out from its home over the
-# pad, waits there, and drifts home again, over and over.
-DRIFT_START = 1.0
+# The bubble's trip, in seconds from the level's start: it waits at its home, drifts out over
+# the pad, waits there, and drifts home again, over and over (a wait of 2.5 s at each end).
+DRIFT_START = 1.5
 DRIFT_TIME = 2.0
 WAIT_OVER_PAD = 2.5
-PERIOD = 8.0
+PERIOD = 9.0
 # Where the pad flings the ice (units per second): over the wall and down onto the lava.
 LAUNCH_VELOCITY = [4.2, 8.0]
 
@@ -153,10 +153,10 @@ def fun_mammoth_launch():
     lv.write()
     cut_frame = int(round((swipe_at + 0.2) * 60))
     kit.write_replay("FunMammothLaunch", [(cut_frame, *right)])
-    # Cut too early, on the way out: the half drops on the ledge short of the pad and the lava
-    # burns on. The restart, then the cut while the bubble waits over the pad.
+    # Cut too early, before the bubble sets off: the half drops on the ledge far short of the
+    # pad and the lava burns on. The restart, then the cut while the bubble waits over the pad.
     restart = 420
-    kit.write_replay("FunMammothLaunch.wrong", [(int(1.6 * 60), *srb.cut(home_x - 3.0, ice_y, home_x + 3.4, ice_y)),
+    kit.write_replay("FunMammothLaunch.wrong", [(60, *srb.cut(home_x - 3.0, ice_y, home_x + 3.4, ice_y)),
                                                 (restart + cut_frame + 20, *right)], restart_at=restart)
 
 
