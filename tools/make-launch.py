@@ -113,7 +113,7 @@ def fun_mammoth_launch():
     srb.wait_then_walk(lv, -6.6, 6.0)
     srb.lava(lv, "Lava", 3.4, 4.0, 2.0, 1, 2)
 
-    home_x, bubble_y = -9.2, 6.55
+    home_x, bubble_y = -8.8, 6.55
     lv.assets["driftOut"] = {"type": "GameObjectsCommandHolder", "goFinder": {"goName": "Bubble"},
                              "command": {"type": "OffsetPositionCommand", "positionOffset": [r(pad_x - home_x), 0],
                                          "duration": DRIFT_TIME, "transition": "easeInOutSine"}}
