@@ -40,6 +40,20 @@ class PlayThroughTest : public testsupport::CatalogueLevelTest {
         }
         return levels;
     }
+    // Whether the package after `packageID` in the catalogue has its first level built.
+    static bool NextPackageIsBuilt(const std::string& packageID) {
+        const game::LevelManager* catalogue = game::LevelManager::Instance();
+        if (!catalogue) return false;
+        const auto& packages = catalogue->GetPackages();
+        for (std::size_t i = 0; i + 1 < packages.size(); ++i) {
+            if (packages[i]->ID != packageID) continue;
+            for (const auto& learningConcept : packages[i + 1]->concepts)
+                if (!learningConcept->levels.empty())
+                    return eng::Resources::HasScene(learningConcept->levels.front()->ID);
+            return false;
+        }
+        return false;
+    }
 };
 
 TEST_F(PlayThroughTest, EachLevelCompletedInTurnLeadsToTheNextAndTheLastToTheMainMenu) {
@@ -76,8 +90,14 @@ TEST_F(PlayThroughTest, EachLevelCompletedInTurnLeadsToTheNextAndTheLastToTheMai
     for (const std::string& level : levels)
         EXPECT_TRUE(root->GameStateManager().GameState().IsLevelCompleted(level)) << level;
     if (wholePackage) {
-        // Past the package's last level, navigation opens the main menu on the next world.
-        EXPECT_GT(FramesUntil([] { return ActiveScene() == "MainMenu"; }, 120), 0) << ActiveScene();
+        // Past the package's last level, navigation opens the main menu on the next world,
+        // once that world's first level is built; until then the child stays on the last level
+        // (navigation never makes an unbuilt level current).
+        if (NextPackageIsBuilt("Package1"))
+            EXPECT_GT(FramesUntil([] { return ActiveScene() == "MainMenu"; }, 120), 0) << ActiveScene();
+        else
+            EXPECT_LT(FramesUntil([&levels] { return ActiveScene() != levels.back(); }, 120), 0)
+                << ActiveScene();
     }
     RecordProperty("levels", static_cast<int>(levels.size()));
 }

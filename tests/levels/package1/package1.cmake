@@ -9,7 +9,7 @@ set(package1_replays "${CMAKE_CURRENT_LIST_DIR}")
 set(package1_wrong_attempts
   "FunBridge|479" "FunVolcanoEruption|699" "FunBubblesTutorial|699"
   "EqualShares1|590" "EqualShares2|1300" "EqualShares3|610" "EqualShares4|550" "FunChainReaction|440"
-  "EqualShares5|550" "EqualShares6|490" "EqualShares7|510" "EqualShares8|510")
+  "EqualShares5|550" "EqualShares6|490" "EqualShares7|510" "EqualShares8|510" "FunMammothLaunch|419")
 foreach(entry ${package1_wrong_attempts})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 level)
