@@ -147,8 +147,8 @@ class HatsMenuGalleryTest : public testsupport::LevelTest {
 // locked picture, shrunk to fit 130 x 130. Closing with the back button: the camera slides
 // back, the mammoth stays idle while the clip plays backwards and evaluates once it has ended.
 TEST_F(HatsMenuGalleryTest, OpensOnTheHatWonLastAndClosesBackToAnEvaluatingMammoth) {
-    Boot({"TopHat", "ReindeerHat"});
-    ASSERT_TRUE(Catalogue()->UnlockHat("ReindeerHat"));
+    Boot({"TopHat", "BeaverHat"});
+    ASSERT_TRUE(Catalogue()->UnlockHat("BeaverHat"));
     runtime.RunFrames(10);
     ASSERT_TRUE(Evaluating()) << "a mammoth with no path ahead looks for one";
     const eng::Vector3 home = CameraAt();
@@ -158,15 +158,15 @@ TEST_F(HatsMenuGalleryTest, OpensOnTheHatWonLastAndClosesBackToAnEvaluatingMammo
     EXPECT_NEAR(CameraAt().x, home.x, 1e-3f);
     EXPECT_NEAR(CameraAt().y, home.y - 2.0f, 1e-3f);
     EXPECT_TRUE(Idle());
-    // ReindeerHat is hat 3: in the middle of the five on view, so the row starts at hat 1.
-    EXPECT_EQ(List(menu)->GetIdObjectSelected(), IndexOf("ReindeerHat") - 2);
+    // BeaverHat is hat 8: in the middle of the seven on view, so the row starts at hat 5.
+    EXPECT_EQ(List(menu)->GetIdObjectSelected(), IndexOf("BeaverHat") - 3);
 
     const std::vector<game::HatDef>& hats = Catalogue()->AllHatDefs();
     ASSERT_EQ(List(menu)->scrollListElements.size(), hats.size());
     for (std::size_t i = 0; i < hats.size(); ++i) {
         SCOPED_TRACE(hats[i].ID);
         HatsScrollElementBehaviour* card = Card(menu, static_cast<int>(i));
-        const bool won = hats[i].ID == "NoHat" || hats[i].ID == "TopHat" || hats[i].ID == "ReindeerHat";
+        const bool won = hats[i].ID == "NoHat" || hats[i].ID == "TopHat" || hats[i].ID == "BeaverHat";
         EXPECT_EQ(card->ID, hats[i].ID);
         EXPECT_EQ(card->isLocked, !won);
         EXPECT_EQ(card->buttonComponent->enabled(), won);
@@ -238,11 +238,11 @@ TEST_F(HatsMenuGalleryTest, ALockedHatTakesNoTapAndAHatOffViewGlidesInBeforeItIs
     EXPECT_EQ(List(menu)->state, game::SwipeBehaviour::SwipeState::Idle);
     EXPECT_FALSE(Worn().has_value());
 
-    // TopHat is hat 7, beyond the five on view: the row glides so that it is the rightmost.
+    // TopHat is hat 7, beyond the seven on view: the row glides so that it is the rightmost.
     HatsScrollElementBehaviour* top = Card(menu, IndexOf("TopHat"));
     ASSERT_FALSE(top->isLocked);
     InFrame([top] { top->buttonComponent->Click(); });
-    EXPECT_EQ(List(menu)->GetIdObjectSelected(), IndexOf("TopHat") - 4);
+    EXPECT_EQ(List(menu)->GetIdObjectSelected(), IndexOf("TopHat") - 6);
     EXPECT_FALSE(top->buttonComponent->enabled()) << "the glide holds every card's button";
     runtime.RunFrames(30);
     EXPECT_FALSE(Worn().has_value());
