@@ -37,12 +37,13 @@ namespace {
 // The level script's show-hats-menu command sits below the menus and opens this one through
 // the hooks.
 [[maybe_unused]] const bool hooksInstalled = [] {
-    HatsMenuHooks::Install([](const eng::TemplateAsset& prefab) { return HatsMenuBehaviour::Show(prefab) != nullptr; },
-                           [] {
-                               HatsMenuBehaviour* open = HatsMenuBehaviour::FindOpenMenu();
-                               if (open) open->CloseHatsMenu();
-                               return open != nullptr;
-                           });
+    HatsMenuHooks::Install(
+        [](const eng::TemplateAsset& prefab) { return HatsMenuBehaviour::Show(prefab) != nullptr; },
+        [] {
+            HatsMenuBehaviour* open = HatsMenuBehaviour::FindOpenMenu();
+            if (open) open->CloseHatsMenu();
+            return open != nullptr;
+        });
     return true;
 }();
 

@@ -27,8 +27,8 @@ void HatsScrollListBehaviour::Start() {
     const HatsManager* catalogue = HatsManager::Instance();
     const std::size_t hats = catalogue ? catalogue->AllHatDefs().size() : 0;
     if (hats > scrollListElements.size()) {
-        eng::Log::Error("Hats menu: the catalogue has " + std::to_string(hats) + " hats but the menu has only " +
-                        std::to_string(scrollListElements.size()) +
+        eng::Log::Error("Hats menu: the catalogue has " + std::to_string(hats) +
+                        " hats but the menu has only " + std::to_string(scrollListElements.size()) +
                         " hat cards; the hats after the last card cannot be chosen here");
     }
     for (std::size_t i = 0; i < scrollListElements.size(); ++i) {

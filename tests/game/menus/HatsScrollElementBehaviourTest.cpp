@@ -12,9 +12,8 @@ TEST(HatsScrollElementBehaviourTest, APictureIsShrunkToFitTheBoxAndNeverEnlarged
         eng::Vector2 size;
         eng::Vector2 shown;
     } cases[] = {
-        {{260, 100}, {130, 50}}, {{100, 260}, {50, 130}}, {{80, 60}, {80, 60}},
-        {{130, 130}, {130, 130}}, {{200, 160}, {130, 104}}, {{390, 520}, {97.5f, 130}},
-        {{0, 100}, {0, 100}},     {{-5, 40}, {0, 40}},
+        {{260, 100}, {130, 50}},  {{100, 260}, {50, 130}},    {{80, 60}, {80, 60}}, {{130, 130}, {130, 130}},
+        {{200, 160}, {130, 104}}, {{390, 520}, {97.5f, 130}}, {{0, 100}, {0, 100}}, {{-5, 40}, {0, 40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size.x << " x " << c.size.y);

@@ -88,7 +88,8 @@ class HatsMenuGalleryTest : public testsupport::LevelTest {
         if (byButton) {
             TapAt(ScreenCentreOf(*eng::GameObject::Find("OpenHatsMenu")));
         } else {
-            InFrame([] { EXPECT_TRUE(game::HatsMenuHooks::Show(eng::TemplateAsset{"menus/hats/HatsMenu"})); });
+            InFrame(
+                [] { EXPECT_TRUE(game::HatsMenuHooks::Show(eng::TemplateAsset{"menus/hats/HatsMenu"})); });
         }
         runtime.RunFrames(kFramesToOpen);
         return HatsMenuBehaviour::FindOpenMenu();
@@ -137,7 +138,9 @@ class HatsMenuGalleryTest : public testsupport::LevelTest {
         runtime.RunFrame();
     }
 
-    int Problems() const { return log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception); }
+    int Problems() const {
+        return log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception);
+    }
 
     eng::LogCapture log;
 };
