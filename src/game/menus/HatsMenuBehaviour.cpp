@@ -126,9 +126,7 @@ eng::Routine HatsMenuBehaviour::EvaluateAfterClosing(float seconds) {
     closed_ = true;
 }
 
-bool HatsMenuBehaviour::PointerDownOutside() const {
-    const IInputManager* input = InputManager::TryInstance();
-    if (!input || !input->IsMainButtonDown()) return false;
+bool HatsMenuBehaviour::PointerOutside() const {
     const eng::RectTransform* rect = rectTransform.get();
     if (!rect) return false;
     const eng::Canvas* canvas = gameObject().GetComponentInParent<eng::Canvas>();
@@ -140,10 +138,18 @@ bool HatsMenuBehaviour::PointerDownOutside() const {
 void HatsMenuBehaviour::Update() {
     if (hatMenuIsClosing) return;
     const IInputManager* input = InputManager::TryInstance();
+    if (!input) return;
     // The back button as every menu of the game reads it (Escape on a computer): the mouse
     // manager reports it although it does not advertise one.
-    const bool back = input && input->IsBackButtonDown();
-    if (back || PointerDownOutside()) CloseHatsMenu();
+    bool close = input->IsBackButtonDown();
+    if (input->IsMainButtonDown()) {
+        const bool outside = PointerOutside();
+        if (input->IsMainButtonGoingDown()) pressBeganInside_ = !outside;
+        close = close || (outside && !pressBeganInside_);
+    } else {
+        pressBeganInside_ = false;
+    }
+    if (close) CloseHatsMenu();
 }
 
 void HatsMenuOpenerBehaviour::Open() {

@@ -57,8 +57,11 @@ class HatsMenuBehaviour : public eng::Behaviour {
 
   private:
     eng::Routine EvaluateAfterClosing(float seconds);
-    bool PointerDownOutside() const;
+    bool PointerOutside() const;
     bool closed_ = false;
+    // The press in progress began on the panel: a finger that swipes the row and slides off
+    // the panel is still swiping, not asking to close.
+    bool pressBeganInside_ = false;
 };
 
 // A button's way to open the hats menu (a gallery or test scene): Open() shows a menu made

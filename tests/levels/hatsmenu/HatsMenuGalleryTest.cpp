@@ -226,6 +226,29 @@ TEST_F(HatsMenuGalleryTest, ASecondCloseWhileClosingDoesNotRestartIt) {
     EXPECT_EQ(Problems(), 0);
 }
 
+// A finger that lands on the panel and slides off it above is still swiping the row: the menu
+// stays open. A press that begins outside closes it.
+TEST_F(HatsMenuGalleryTest, APressThatBeganOnThePanelDoesNotCloseItWhenItSlidesOff) {
+    Boot({});
+    HatsMenuBehaviour* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const eng::Vector2 start = ScreenCentreOf(Card(menu, 2)->gameObject());
+    Queue(eng::InputEvent::Type::PointerMove, start);
+    Queue(eng::InputEvent::Type::PointerDown, start);
+    runtime.RunFrame();
+    for (int i = 1; i <= 10; ++i) {
+        Queue(eng::InputEvent::Type::PointerMove, {start.x - 20.0f * i, start.y + 30.0f * i});
+        runtime.RunFrame();
+    }
+    Queue(eng::InputEvent::Type::PointerUp, {start.x - 200.0f, start.y + 300.0f});
+    runtime.RunFrames(30);
+    EXPECT_FALSE(menu->hatMenuIsClosing);
+
+    TapAt({start.x, start.y + 300.0f});
+    EXPECT_TRUE(menu->hatMenuIsClosing);
+    EXPECT_EQ(Problems(), 0);
+}
+
 // Taps on the cards: a locked hat does nothing; an unlocked hat outside the view glides into
 // view without being put on; tapped again it is worn, drawn on the mammoth and saved, so it
 // is still worn after the services restart from disk.
