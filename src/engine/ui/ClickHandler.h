@@ -21,7 +21,7 @@ struct ClickHandler {
     Ref<GameObject> target;
     std::string component;
     std::string method;
-    std::optional<int> argument;
+    std::optional<int> argument = std::nullopt;
 
     // Runs the call. Logs an error naming `owner` (the button's object) and returns false
     // when the target is gone, lacks the component, or the method is not registered.
