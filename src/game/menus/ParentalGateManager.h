@@ -81,6 +81,10 @@ class ParentalGateManager : public eng::Behaviour {
 
     // Forgets the live gate and the run's counters (tests build many games in one process).
     static void ResetForTests();
+    static void ForgetRefusalsForTests() {
+        refusalsInARow_ = 0;
+        restUntil_ = -1.0;
+    }
 
   private:
     void StartEntry();

@@ -151,21 +151,23 @@ TEST_F(UiSceneTest, BadClickHandlersFailTheLoadNamingFileAndField) {
 }
 
 TEST_F(UiSceneTest, AHandlerPassesItsSceneArgumentAndClonesKeepIt) {
-    eng::SceneBuilder::BuildSceneFromText(R"({"objects": [
+    const eng::SceneBuilder::Result built = eng::SceneBuilder::BuildSceneFromText(R"({"objects": [
       {"id": "pad", "name": "Pad", "components": [{"type": "DigitSink"}]},
       {"name": "Key7", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
         {"target": "pad", "component": "DigitSink", "method": "Press", "argument": 7},
         {"target": "pad", "component": "DigitSink", "method": "Press", "argument": 0}]}]},
       {"name": "ClearKey", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
         {"target": "pad", "component": "DigitSink", "method": "Clear"}]}]}]})",
-                                          "scenes/Pad.json");
-    auto* sink = eng::GameObject::Find("Pad")->GetComponent<DigitSink>();
-    eng::GameObject::Find("Key7")->GetComponent<eng::Button>()->Click();
+                                                                                   "scenes/Pad.json");
+    ASSERT_EQ(built.objects.size(), 3u);
+    auto* sink = built.objects[0]->GetComponent<DigitSink>();
+    eng::GameObject& key7 = *built.objects[1];
+    key7.GetComponent<eng::Button>()->Click();
     EXPECT_EQ(sink->pressed, (std::vector<int>{7, 0}));
-    eng::GameObject* copy = eng::Instantiate(*eng::GameObject::Find("Key7"));
+    eng::GameObject* copy = eng::Instantiate(key7);
     copy->GetComponent<eng::Button>()->Click();
     EXPECT_EQ(sink->pressed, (std::vector<int>{7, 0, 7, 0}));
-    eng::GameObject::Find("ClearKey")->GetComponent<eng::Button>()->Click();
+    built.objects[2]->GetComponent<eng::Button>()->Click();
     EXPECT_TRUE(sink->pressed.empty());
 }
 
