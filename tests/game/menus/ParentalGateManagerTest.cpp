@@ -391,9 +391,18 @@ TEST_F(ParentalGateTest, TheYearFieldShowsAcceptedAndRefusedInItsColours) {
     const auto near = [](const eng::Color& a, const eng::Color& b) {
         return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
     };
+    panel->Open([] {});
     caller->Open();
     runtime.RunFrame();
     EXPECT_TRUE(near(fieldPixel(), gate->colorAgeNormal));
+    if (const char* shots = std::getenv("ICEFALL_GATE_SHOTS")) {
+        renderer.SaveScreenshot(std::filesystem::path(shots) / "gate.png");
+        gate->Close();
+        runtime.RunFrame();
+        renderer.SaveScreenshot(std::filesystem::path(shots) / "panel.png");
+        caller->Open();
+        runtime.RunFrame();
+    }
     Type("2020");
     const eng::Color refused = fieldPixel();
     EXPECT_TRUE(near(refused, gate->colorAgeFail)) << refused.r << " " << refused.g << " " << refused.b;
