@@ -18,12 +18,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DevicePlatform.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/GetSequelBtnBhvr.h"
 #include "game/menus/Links.h"
 #include "game/menus/ParentMenuManager.h"
 #include "game/menus/ParentalGateManager.h"
@@ -367,6 +369,27 @@ TEST_F(ParentalGateTest, AButtonWhosePageThisBuildLacksIsHidden) {
     panel->Open([] {});
     EXPECT_FALSE(InPanel("Panel/Pages/TwitterButton").activeSelf());
     EXPECT_TRUE(InPanel("Panel/Pages/LikeButton").activeSelf());
+}
+
+// The follow-up game's button: on an iPhone, through the gate to the store page with the
+// main menu's tag; on a platform it is not for, it opens no gate.
+TEST_F(ParentalGateTest, TheSequelButtonGoesThroughTheGateToTheStorePage) {
+    Load();
+    auto* sequel = eng::GameObject::Create("GetSequelButton")->AddComponent<game::GetSequelBtnBhvr>();
+    eng::DevicePlatforms::SetOverride(eng::DevicePlatform::Other);
+    sequel->OnClicked();
+    EXPECT_FALSE(gate->IsBusy());
+    eng::DevicePlatforms::SetOverride(eng::DevicePlatform::IPhone);
+    sequel->OnClicked();
+    ASSERT_TRUE(gate->IsBusy());
+    Type("2015");
+    Seconds(1.1);
+    EXPECT_TRUE(opened.empty());
+    Type("1975");
+    Seconds(1.1);
+    eng::DevicePlatforms::SetOverride(std::nullopt);
+    EXPECT_EQ(opened, std::vector<std::string>{TestUrl(Link::XPROMO_PM2_MAIN_MENU_APP_STORE_URL)});
+    EXPECT_FALSE(gate->IsBusy());
 }
 
 // The year field on screen: white while typing, green once accepted, red when refused.
