@@ -125,7 +125,7 @@ const std::function<void(Object&)>* TypeRegistry::FindMethod(const TypeInfo& inf
 }
 
 const std::function<void(Object&, int)>* TypeRegistry::FindIntMethod(const TypeInfo& info,
-                                                                    std::string_view name) {
+                                                                     std::string_view name) {
     for (const TypeInfo* t = &info; t; t = BaseOf(*t)) {
         for (const auto& [n, fn] : t->intMethods) {
             if (n == name) return &fn;

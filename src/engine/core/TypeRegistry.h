@@ -68,7 +68,8 @@ class TypeRegistry {
     static bool IsA(const TypeInfo& info, std::string_view name);
     static const FieldInfo* FindField(const TypeInfo& info, std::string_view name);
     static const std::function<void(Object&)>* FindMethod(const TypeInfo& info, std::string_view name);
-    static const std::function<void(Object&, int)>* FindIntMethod(const TypeInfo& info, std::string_view name);
+    static const std::function<void(Object&, int)>* FindIntMethod(const TypeInfo& info,
+                                                                  std::string_view name);
 
     // Reads every key of `fields` except those in `skip`; an unknown key is an error.
     static void ReadFields(const TypeInfo& info, void* owner, const nlohmann::json& fields, ReadContext& ctx,

@@ -59,8 +59,9 @@ void FieldTraits<ClickHandler>::Read(const nlohmann::json& value, ClickHandler& 
             FieldTraits<int>::Read(v, arg, ctx);
             out.argument = arg;
         } else {
-            ctx.Fail("unknown field (a click handler has \"target\", \"component\", \"method\" and an optional "
-                     "\"argument\")");
+            ctx.Fail(
+                "unknown field (a click handler has \"target\", \"component\", \"method\" and an optional "
+                "\"argument\")");
         }
     }
     for (const char* key : {"target", "component", "method"}) {
@@ -74,9 +75,10 @@ void FieldTraits<ClickHandler>::Read(const nlohmann::json& value, ClickHandler& 
     const std::string component = out.component;
     const std::string method = out.method;
     const bool withArgument = out.argument.has_value();
-    ctx.resolver()->DeferObject(ctx.IdOf(value["target"]), ctx, [component, method, withArgument](GameObject& go) {
-        return CheckTarget(go, component, method, withArgument);
-    });
+    ctx.resolver()->DeferObject(ctx.IdOf(value["target"]), ctx,
+                                [component, method, withArgument](GameObject& go) {
+                                    return CheckTarget(go, component, method, withArgument);
+                                });
 }
 
 void FieldTraits<ClickHandler>::Copy(ClickHandler& dst, const ClickHandler& src, CloneContext& ctx) {

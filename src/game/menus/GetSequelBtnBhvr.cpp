@@ -12,7 +12,8 @@
 namespace game {
 
 ICEFALL_REFLECT(GetSequelBtnBhvr, eng::Behaviour) {
-    type.Method("ShowOrHide", &GetSequelBtnBhvr::ShowOrHide).Method("OnClicked", &GetSequelBtnBhvr::OnClicked);
+    type.Method("ShowOrHide", &GetSequelBtnBhvr::ShowOrHide)
+        .Method("OnClicked", &GetSequelBtnBhvr::OnClicked);
 }
 
 bool GetSequelBtnBhvr::IsPlatformSupported() {

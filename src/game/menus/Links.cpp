@@ -75,11 +75,13 @@ const std::string& Links::SUPPORT_URL() {
 }
 
 const std::string& Links::PM2_URL_MAIN_MENU() {
-    return Get(OnAndroid() ? Link::XPROMO_PM2_MAIN_MENU_GOOGLE_PLAY_URL : Link::XPROMO_PM2_MAIN_MENU_APP_STORE_URL);
+    return Get(OnAndroid() ? Link::XPROMO_PM2_MAIN_MENU_GOOGLE_PLAY_URL
+                           : Link::XPROMO_PM2_MAIN_MENU_APP_STORE_URL);
 }
 
 const std::string& Links::PM2_URL_END_OF_GAME() {
-    return Get(OnAndroid() ? Link::XPROMO_PM2_MAIN_MENU_GOOGLE_PLAY_URL : Link::XPROMO_PM2_END_OF_GAME_APP_STORE_URL);
+    return Get(OnAndroid() ? Link::XPROMO_PM2_MAIN_MENU_GOOGLE_PLAY_URL
+                           : Link::XPROMO_PM2_END_OF_GAME_APP_STORE_URL);
 }
 
 void Links::SetForTests(Link link, std::optional<std::string> url) {

@@ -86,7 +86,8 @@ bool ParentalGateManager::Open(eng::Component* owner, std::function<void(GatePas
                                std::function<void()> onClose) {
     if (IsBusy()) return false;
     if (!owner) {
-        eng::Log::Error("ParentalGateManager: Open needs the caller's component, so its actions can die with it");
+        eng::Log::Error(
+            "ParentalGateManager: Open needs the caller's component, so its actions can die with it");
         return false;
     }
     owner_ = owner;
@@ -219,7 +220,8 @@ void ParentalGateManager::Update() {
         } else {
             // Three swings either side, dying away.
             const double phase = t / SHAKE_SECONDS;
-            const float dx = static_cast<float>(SHAKE_DISTANCE * (1.0 - phase) * std::sin(phase * 6.0 * 3.14159265358979));
+            const float dx =
+                static_cast<float>(SHAKE_DISTANCE * (1.0 - phase) * std::sin(phase * 6.0 * 3.14159265358979));
             rt->anchoredPosition = {popupHome_.x + dx, popupHome_.y};
         }
     }

@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/ReadContext.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -158,7 +158,7 @@ TEST_F(UiSceneTest, AHandlerPassesItsSceneArgumentAndClonesKeepIt) {
         {"target": "pad", "component": "DigitSink", "method": "Press", "argument": 0}]}]},
       {"name": "ClearKey", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
         {"target": "pad", "component": "DigitSink", "method": "Clear"}]}]}]})",
-                                                                                   "scenes/Pad.json");
+                                                                                  "scenes/Pad.json");
     ASSERT_EQ(built.objects.size(), 3u);
     auto* sink = built.objects[0]->GetComponent<DigitSink>();
     eng::GameObject& key7 = *built.objects[1];

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "support/UrlRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -27,9 +26,11 @@
 #include "engine/ui/UISystem.h"
 #include "game/menus/GetSequelBtnBhvr.h"
 #include "game/menus/Links.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/ParentMenuManager.h"
 #include "game/menus/ParentalGateManager.h"
 #include "support/LevelTest.h"
+#include "support/UrlRecorder.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(ParentalGateTest, OnlyYearsThatMakeThirteenToOneHundredThirtyPass) {
         bool passes;
     };
     // Alternating, so that no three refusals come in a row.
-    const Case cases[] = {{"2012", true}, {"2013", false}, {"1895", true}, {"1894", false}, {"1990", true},
+    const Case cases[] = {{"2012", true},  {"2013", false}, {"1895", true}, {"1894", false}, {"1990", true},
                           {"2025", false}, {"0000", false}, {"1960", true}, {"9999", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
@@ -321,6 +322,23 @@ TEST_F(ParentalGateTest, BackClosesTheGateFirstThenThePanel) {
     EXPECT_EQ(panelClosed, 1);
 }
 
+// Over the main menu, whose back button quits: the press that closes the panel does not quit
+// too, whichever of them updates first; the next one does.
+TEST_F(ParentalGateTest, TheBackPressThatClosesThePanelDoesNotQuit) {
+    Load();
+    eng::Application::ResetQuit();
+    auto* menu = eng::GameObject::Create("MainMenu")->AddComponent<game::MainMenu>();
+    menu->parentMenuOpened = true;
+    panel->Open([menu] { menu->parentMenuOpened = false; });
+    runtime.RunFrame();
+    Back();
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_FALSE(eng::Application::isQuitRequested());
+    Back();
+    EXPECT_TRUE(eng::Application::isQuitRequested());
+    eng::Application::ResetQuit();
+}
+
 // Every button of the gate and the panel tapped, refused years typed: nothing opens. Then
 // each page button with an accepted year: exactly its page, once, a second later.
 TEST_F(ParentalGateTest, NoPageOpensWithoutAnAcceptedYear) {
@@ -405,8 +423,8 @@ TEST_F(ParentalGateTest, TheYearFieldShowsAcceptedAndRefusedInItsColours) {
         const eng::Vector3 s = eng::Camera::main()->WorldToScreenPoint(c[0] * 0.85f + c[2] * 0.15f);
         runtime.RunFrame();
         SDL_Surface* pixels = renderer.ReadPixels();
-        const auto* p = static_cast<const Uint8*>(pixels->pixels) + (H - 1 - static_cast<int>(s.y)) * pixels->pitch +
-                        static_cast<int>(s.x) * 4;
+        const auto* p = static_cast<const Uint8*>(pixels->pixels) +
+                        (H - 1 - static_cast<int>(s.y)) * pixels->pitch + static_cast<int>(s.x) * 4;
         const eng::Color got{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
         SDL_FreeSurface(pixels);
         return got;
