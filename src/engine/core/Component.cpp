@@ -110,6 +110,14 @@ bool Component::CallMethod(std::string_view methodName) {
     return true;
 }
 
+bool Component::CallMethod(std::string_view methodName, int argument) {
+    const TypeInfo* info = TypeRegistry::Of(*this);
+    const auto* method = info ? TypeRegistry::FindIntMethod(*info, methodName) : nullptr;
+    if (!method) return false;
+    (*method)(*this, argument);
+    return true;
+}
+
 bool RoutineHandle::IsRunning() const {
     Runtime* rt = Runtime::TryCurrent();
     return rt && RuntimeAccess::IsRoutineRunning(*rt, *this);

@@ -81,6 +81,8 @@ class Component : public Object {
     bool IsInvoking(std::string_view methodName) const;
     // Calls a registered method now; false when this type registered none of that name.
     bool CallMethod(std::string_view methodName);
+    // The same for a registered method that takes one whole number.
+    bool CallMethod(std::string_view methodName, int argument);
 
     // Shorthands for the same calls on the object.
     template <class T>

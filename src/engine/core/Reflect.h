@@ -71,6 +71,16 @@ class TypeBuilder {
         return *this;
     }
 
+    // The same for a method taking one whole number, which the caller passes (a button's
+    // "argument" in scene data).
+    template <class Owner>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(int)) {
+        static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Object, T>);
+        info_.intMethods.emplace_back(std::move(name),
+                                      [method](Object& o, int arg) { (static_cast<T&>(o).*method)(arg); });
+        return *this;
+    }
+
   private:
     static T& Self(void* owner) {
         if constexpr (std::is_base_of_v<Object, T>) {

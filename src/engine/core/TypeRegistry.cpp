@@ -124,6 +124,16 @@ const std::function<void(Object&)>* TypeRegistry::FindMethod(const TypeInfo& inf
     return nullptr;
 }
 
+const std::function<void(Object&, int)>* TypeRegistry::FindIntMethod(const TypeInfo& info,
+                                                                     std::string_view name) {
+    for (const TypeInfo* t = &info; t; t = BaseOf(*t)) {
+        for (const auto& [n, fn] : t->intMethods) {
+            if (n == name) return &fn;
+        }
+    }
+    return nullptr;
+}
+
 void TypeRegistry::ReadFields(const TypeInfo& info, void* owner, const nlohmann::json& fields,
                               ReadContext& ctx, std::initializer_list<std::string_view> skip) {
     for (auto it = fields.begin(); it != fields.end(); ++it) {

@@ -41,6 +41,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Object>()> create;  // empty for abstract types and records
     std::vector<FieldInfo> fields;
     std::vector<std::pair<std::string, std::function<void(Object&)>>> methods;
+    // Methods that take one whole number (a digit key's digit, an index), given in scene data.
+    std::vector<std::pair<std::string, std::function<void(Object&, int)>>> intMethods;
 };
 
 template <class T>
@@ -66,6 +68,8 @@ class TypeRegistry {
     static bool IsA(const TypeInfo& info, std::string_view name);
     static const FieldInfo* FindField(const TypeInfo& info, std::string_view name);
     static const std::function<void(Object&)>* FindMethod(const TypeInfo& info, std::string_view name);
+    static const std::function<void(Object&, int)>* FindIntMethod(const TypeInfo& info,
+                                                                  std::string_view name);
 
     // Reads every key of `fields` except those in `skip`; an unknown key is an error.
     static void ReadFields(const TypeInfo& info, void* owner, const nlohmann::json& fields, ReadContext& ctx,

@@ -4,6 +4,17 @@
 
 namespace eng {
 
+namespace {
+std::optional<LocalDateTime>& Override() {
+    static std::optional<LocalDateTime> moment;
+    return moment;
+}
+}  // namespace
+
+void LocalDateTime::SetOverride(std::optional<LocalDateTime> moment) {
+    Override() = moment;
+}
+
 LocalDateTime LocalDateTime::FromUnix(std::time_t seconds, int millisecond) {
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -19,6 +30,7 @@ LocalDateTime LocalDateTime::FromUnix(std::time_t seconds, int millisecond) {
 }
 
 LocalDateTime LocalDateTime::Now() {
+    if (Override()) return *Override();
     using namespace std::chrono;
     const auto now = system_clock::now();
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 
 namespace eng {
 
@@ -14,7 +15,11 @@ struct LocalDateTime {
     int second = 0;
     int millisecond = 0;
 
+    // The device's clock, or the override when one is set.
     static LocalDateTime Now();
+    // Tests fix the device's date and time (e.g. to a given year); std::nullopt gives the
+    // device's clock back. Main thread only.
+    static void SetOverride(std::optional<LocalDateTime> moment);
     // A moment given as seconds since 1970 (UTC) and milliseconds, in local time.
     static LocalDateTime FromUnix(std::time_t seconds, int millisecond = 0);
 };

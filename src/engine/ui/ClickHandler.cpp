@@ -10,12 +10,18 @@ namespace eng {
 namespace {
 
 // "" when `go` can take the call, else why not.
-std::string CheckTarget(const GameObject& go, const std::string& component, const std::string& method) {
+std::string CheckTarget(const GameObject& go, const std::string& component, const std::string& method,
+                        bool withArgument) {
     Component* c = go.GetComponent(component);
     if (!c) return "object '" + go.name + "' has no component '" + component + "'";
     const TypeInfo* info = TypeRegistry::Of(*c);
-    if (!info || !TypeRegistry::FindMethod(*info, method))
+    if (withArgument) {
+        if (!info || !TypeRegistry::FindIntMethod(*info, method))
+            return "component '" + component + "' has no method '" + method +
+                   "' that takes a whole-number argument";
+    } else if (!info || !TypeRegistry::FindMethod(*info, method)) {
         return "component '" + component + "' has no method '" + method + "' that can be called by name";
+    }
     return {};
 }
 
@@ -28,11 +34,12 @@ bool ClickHandler::Invoke(const std::string& owner) const {
                    " handler is gone");
         return false;
     }
-    if (const std::string why = CheckTarget(*go, component, method); !why.empty()) {
+    if (const std::string why = CheckTarget(*go, component, method, argument.has_value()); !why.empty()) {
         Log::Error("Button on " + owner + ": " + why);
         return false;
     }
-    return go->GetComponent(component)->CallMethod(method);
+    Component* c = go->GetComponent(component);
+    return argument ? c->CallMethod(method, *argument) : c->CallMethod(method);
 }
 
 void FieldTraits<ClickHandler>::Read(const nlohmann::json& value, ClickHandler& out, ReadContext& ctx) {
@@ -47,8 +54,14 @@ void FieldTraits<ClickHandler>::Read(const nlohmann::json& value, ClickHandler& 
             FieldTraits<std::string>::Read(v, out.component, ctx);
         } else if (key == "method") {
             FieldTraits<std::string>::Read(v, out.method, ctx);
+        } else if (key == "argument") {
+            int arg = 0;
+            FieldTraits<int>::Read(v, arg, ctx);
+            out.argument = arg;
         } else {
-            ctx.Fail("unknown field (a click handler has \"target\", \"component\" and \"method\")");
+            ctx.Fail(
+                "unknown field (a click handler has \"target\", \"component\", \"method\" and an optional "
+                "\"argument\")");
         }
     }
     for (const char* key : {"target", "component", "method"}) {
@@ -61,15 +74,18 @@ void FieldTraits<ClickHandler>::Read(const nlohmann::json& value, ClickHandler& 
     PathScope at(ctx, "target");
     const std::string component = out.component;
     const std::string method = out.method;
-    ctx.resolver()->DeferObject(ctx.IdOf(value["target"]), ctx, [component, method](GameObject& go) {
-        return CheckTarget(go, component, method);
-    });
+    const bool withArgument = out.argument.has_value();
+    ctx.resolver()->DeferObject(ctx.IdOf(value["target"]), ctx,
+                                [component, method, withArgument](GameObject& go) {
+                                    return CheckTarget(go, component, method, withArgument);
+                                });
 }
 
 void FieldTraits<ClickHandler>::Copy(ClickHandler& dst, const ClickHandler& src, CloneContext& ctx) {
     FieldTraits<Ref<GameObject>>::Copy(dst.target, src.target, ctx);
     dst.component = src.component;
     dst.method = src.method;
+    dst.argument = src.argument;
 }
 
 }  // namespace eng

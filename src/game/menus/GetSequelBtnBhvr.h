@@ -12,6 +12,9 @@ class GetSequelBtnBhvr : public eng::Behaviour {
     static bool IsShown();
     void Start() override { ShowOrHide(); }
     void ShowOrHide();
+    // Bound to the button: through the parental gate to the follow-up game's store page.
+    // Nothing without a gate or on a platform the page is not for.
+    void OnClicked();
 };
 
 }  // namespace game

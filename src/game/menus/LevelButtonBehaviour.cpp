@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "game/common/ILevelNavigationManager.h"
 #include "game/menus/LevelSelectMenu.h"
+#include "game/menus/ParentalGateManager.h"
 #include "game/progress/IEngine.h"
 #include "game/progress/IGameState.h"
 #include "game/progress/IGameStateManager.h"
@@ -64,10 +65,9 @@ void LevelButtonBehaviour::Init(std::shared_ptr<const LevelObject> level, int nu
     onClickPage = std::move(onClick);
     if (levelNumberLabel) levelNumberLabel->text = std::to_string(number);
     const std::string id = levelInfo ? levelInfo->ID : std::string();
-    // The parents' "every level" switch comes with the parents' area; until then only the
-    // saved game opens levels.
-    constexpr bool ALL_LEVELS_UNLOCKED = false;
-    Show(ChooseState(IsReached(id), IsCurrent(id), levelInfo && levelInfo->hasReward, ALL_LEVELS_UNLOCKED));
+    // The testers' year on the parental gate opens every level for the run, saving nothing.
+    Show(ChooseState(IsReached(id), IsCurrent(id), levelInfo && levelInfo->hasReward,
+                     ParentalGateManager::UnlockedAllLevelsCheat));
 }
 
 void LevelButtonBehaviour::Show(LevelButtonState shown) {

@@ -49,7 +49,11 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
-    if (eng::Input::GetBackButtonDown() && !parentMenuOpened) eng::Application::Quit();
+    if (!eng::Input::GetBackButtonDown() || parentMenuOpened) return;
+    // The back press that just closed the parents' area (or its gate) is not also a quit.
+    const IParentMenuManager* parents = eng::GameObject::FindObjectOfType<IParentMenuManager>(true);
+    if (parents && parents->ClosedThisFrame()) return;
+    eng::Application::Quit();
 }
 
 void MainMenu::StartMainThemeMusicIfNeeded() {
@@ -108,7 +112,8 @@ void MainMenu::OpenLevelSelectionMenu(const std::string& packageID) {
 }
 
 void MainMenu::OnClickParentsButton() {
-    IParentMenuManager* parents = eng::GameObject::FindObjectOfType<IParentMenuManager>();
+    // The parents' area waits hidden (inactive) until opened.
+    IParentMenuManager* parents = eng::GameObject::FindObjectOfType<IParentMenuManager>(true);
     if (!parents || !worldSelectionScrollList || parentMenuOpened) return;
     if (GameFlags::GetValue(GameFlag::NoExternalLinks) && !GameFlags::GetValue(GameFlag::Tomewell)) return;
     parentMenuOpened = true;

@@ -21,6 +21,8 @@ class IParentMenuManager {
   public:
     virtual ~IParentMenuManager() = default;
     virtual void OpenParentMenu(std::function<void()> onClose) = 0;
+    // It closed during this frame (the back press that closed it is not also a quit).
+    virtual bool ClosedThisFrame() const { return false; }
 };
 
 // The main menu (scene "MainMenu"): the worlds on a swipe list, the world of the current

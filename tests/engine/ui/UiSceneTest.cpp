@@ -1,10 +1,12 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadContext.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -25,6 +27,18 @@
 
 namespace uitest {
 namespace {
+
+// A keypad's owner: records the digits its keys pass.
+class DigitSink : public eng::Behaviour {
+  public:
+    std::vector<int> pressed;
+    void Press(int digit) { pressed.push_back(digit); }
+    void Clear() { pressed.clear(); }
+};
+
+ICEFALL_REFLECT(DigitSink, eng::Behaviour) {
+    type.Method("Press", &DigitSink::Press).Method("Clear", &DigitSink::Clear);
+}
 
 // The centre of an element on screen.
 eng::Vector2 CentreOf(const std::string& name) {
@@ -112,6 +126,12 @@ TEST_F(UiSceneTest, BadClickHandlersFailTheLoadNamingFileAndField) {
         {R"({"target": "a", "component": "RotateBehaviour"})", "missing \"method\""},
         {R"({"target": "a", "component": "RotateBehaviour", "method": "Reverse", "arg": 1})", "arg"},
         {R"("Reverse")", "expected an object"},
+        {R"({"target": "a", "component": "RotateBehaviour", "method": "Reverse", "argument": 7})",
+         "takes a whole-number argument"},
+        {R"({"target": "a", "component": "RotateBehaviour", "method": "Reverse", "argument": 1.5})",
+         "argument"},
+        {R"({"target": "a", "component": "RotateBehaviour", "method": "Reverse", "argument": "7"})",
+         "argument"},
     };
     for (const Case& c : cases) {
         const std::string scene = std::string(R"({"objects": [
@@ -128,6 +148,27 @@ TEST_F(UiSceneTest, BadClickHandlersFailTheLoadNamingFileAndField) {
             EXPECT_NE(what.find(c.says), std::string::npos) << what;
         }
     }
+}
+
+TEST_F(UiSceneTest, AHandlerPassesItsSceneArgumentAndClonesKeepIt) {
+    const eng::SceneBuilder::Result built = eng::SceneBuilder::BuildSceneFromText(R"({"objects": [
+      {"id": "pad", "name": "Pad", "components": [{"type": "DigitSink"}]},
+      {"name": "Key7", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
+        {"target": "pad", "component": "DigitSink", "method": "Press", "argument": 7},
+        {"target": "pad", "component": "DigitSink", "method": "Press", "argument": 0}]}]},
+      {"name": "ClearKey", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
+        {"target": "pad", "component": "DigitSink", "method": "Clear"}]}]}]})",
+                                                                                  "scenes/Pad.json");
+    ASSERT_EQ(built.objects.size(), 3u);
+    auto* sink = built.objects[0]->GetComponent<DigitSink>();
+    eng::GameObject& key7 = *built.objects[1];
+    key7.GetComponent<eng::Button>()->Click();
+    EXPECT_EQ(sink->pressed, (std::vector<int>{7, 0}));
+    eng::GameObject* copy = eng::Instantiate(key7);
+    copy->GetComponent<eng::Button>()->Click();
+    EXPECT_EQ(sink->pressed, (std::vector<int>{7, 0, 7, 0}));
+    built.objects[2]->GetComponent<eng::Button>()->Click();
+    EXPECT_TRUE(sink->pressed.empty());
 }
 
 TEST_F(UiSceneTest, AHandlerWhoseTargetWasDestroyedIsLoggedNotFatal) {
