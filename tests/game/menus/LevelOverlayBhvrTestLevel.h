@@ -30,6 +30,7 @@
 #include "game/menus/PauseMenuController.h"
 #include "game/services/IPMAnalytics.h"
 #include "game/services/PMAnalyticsLocator.h"
+#include "support/FrameInput.h"
 #include "support/CatalogueLevelTest.h"
 
 namespace overlaytest {
@@ -147,16 +148,7 @@ class OverlayLevelTest : public testsupport::CatalogueLevelTest {
         runtime.RunFrame();
     }
     void Tap(const eng::GameObject& element) { Tap(OnScreen(element).centre()); }
-    void Back() {
-        eng::InputEvent key;
-        key.type = eng::InputEvent::Type::KeyDown;
-        key.key = eng::KeyCode::Escape;
-        eng::InputSystem::Current().Queue(key);
-        runtime.RunFrame();
-        key.type = eng::InputEvent::Type::KeyUp;
-        eng::InputSystem::Current().Queue(key);
-        runtime.RunFrame();
-    }
+    void Back() { testsupport::PressKey(runtime, eng::KeyCode::Escape); }
     // Pause pressed, and the menu's opening played out.
     void OpenPauseMenu() {
         Tap(InOverlay("Buttons/PauseButton"));

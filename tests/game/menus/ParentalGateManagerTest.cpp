@@ -29,6 +29,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/ParentMenuManager.h"
 #include "game/menus/ParentalGateManager.h"
+#include "support/FrameInput.h"
 #include "support/LevelTest.h"
 #include "support/UrlRecorder.h"
 
@@ -139,16 +140,7 @@ class ParentalGateTest : public testsupport::LevelTest {
         for (char d : digits)
             Tap(InGate(std::string("Popup/Keys/Key") + d));
     }
-    void Back() {
-        eng::InputEvent key;
-        key.type = eng::InputEvent::Type::KeyDown;
-        key.key = eng::KeyCode::Escape;
-        eng::InputSystem::Current().Queue(key);
-        runtime.RunFrame();
-        key.type = eng::InputEvent::Type::KeyUp;
-        eng::InputSystem::Current().Queue(key);
-        runtime.RunFrame();
-    }
+    void Back() { testsupport::PressKey(runtime, eng::KeyCode::Escape); }
     void Seconds(double s) { runtime.RunFrames(static_cast<int>(s * 60.0 + 0.5)); }
     std::string Field() const { return gate->dateFieldText->text; }
     eng::Color FieldColor() const { return gate->dateFieldBackground->color; }

@@ -28,6 +28,7 @@
 #include "game/traveler/TravelerStateEvaluating.h"
 #include "game/traveler/TravelerStateIdle.h"
 #include "levels/menus/MenusFixture.h"
+#include "support/FrameInput.h"
 #include "support/LevelTest.h"
 #include "support/RunInUpdate.h"
 
@@ -121,22 +122,10 @@ class HatsMenuGalleryTest : public testsupport::LevelTest {
         Queue(eng::InputEvent::Type::PointerUp, at);
         runtime.RunFrame();
     }
-    void PressKey(eng::KeyCode key) {
-        eng::InputEvent e;
-        e.type = eng::InputEvent::Type::KeyDown;
-        e.key = key;
-        eng::InputSystem::Of(runtime).Queue(e);
-        runtime.RunFrame();
-        e.type = eng::InputEvent::Type::KeyUp;
-        eng::InputSystem::Of(runtime).Queue(e);
-        runtime.RunFrame();
-    }
+    void PressKey(eng::KeyCode key) { testsupport::PressKey(runtime, key); }
 
     // Runs `action` from inside the next frame, as a button does.
-    void InFrame(std::function<void()> action) {
-        eng::GameObject::Create("Act")->AddComponent<testsupport::RunInUpdate>()->action = std::move(action);
-        runtime.RunFrame();
-    }
+    void InFrame(std::function<void()> action) { testsupport::RunInNextFrame(runtime, std::move(action)); }
 
     int Problems() const {
         return log.Count(eng::LogSeverity::Error) + log.Count(eng::LogSeverity::Exception);

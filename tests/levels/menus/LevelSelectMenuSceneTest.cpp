@@ -14,6 +14,7 @@
 #include "game/menus/LevelSelectMenu.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/LoadingScreenManager.h"
+#include "support/FrameInput.h"
 #include "support/RunInUpdate.h"
 
 namespace {
@@ -57,10 +58,7 @@ class LevelSelectMenuSceneTest : public menustest::MenusTest {
         game::LoadingScreenManager* loading = game::LoadingScreenManager::Instance();
         return loading ? loading->gameObject().AddComponent<ShowCounter>() : nullptr;
     }
-    void InFrame(std::function<void()> action) {
-        eng::GameObject::Create("Act")->AddComponent<testsupport::RunInUpdate>()->action = std::move(action);
-        runtime.RunFrame();
-    }
+    void InFrame(std::function<void()> action) { testsupport::RunInNextFrame(runtime, std::move(action)); }
 };
 
 TEST_F(LevelSelectMenuSceneTest, OpensOnThePageOfTheCurrentLevelWithTheStatesOfTheSave) {

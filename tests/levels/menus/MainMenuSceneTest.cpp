@@ -13,6 +13,7 @@
 #include "engine/platform/DevicePlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "game/menus/MainMenu.h"
+#include "support/FrameInput.h"
 #include "support/RunInUpdate.h"
 
 namespace {
@@ -52,21 +53,9 @@ class MainMenuSceneTest : public menustest::MenusTest {
         eng::GameObject* glow = Card(i) ? testsupport::Child(Card(i)->gameObject(), "Glow") : nullptr;
         return glow && glow->activeInHierarchy();
     }
-    void PressBack() {
-        eng::InputEvent e;
-        e.type = eng::InputEvent::Type::KeyDown;
-        e.key = eng::KeyCode::Escape;
-        eng::InputSystem::Of(runtime).Queue(e);
-        runtime.RunFrame();
-        e.type = eng::InputEvent::Type::KeyUp;
-        eng::InputSystem::Of(runtime).Queue(e);
-        runtime.RunFrame();
-    }
+    void PressBack() { testsupport::PressKey(runtime, eng::KeyCode::Escape); }
     // Runs `action` from inside the next frame, as a button does.
-    void InFrame(std::function<void()> action) {
-        eng::GameObject::Create("Act")->AddComponent<testsupport::RunInUpdate>()->action = std::move(action);
-        runtime.RunFrame();
-    }
+    void InFrame(std::function<void()> action) { testsupport::RunInNextFrame(runtime, std::move(action)); }
 };
 
 TEST_F(MainMenuSceneTest, OpensOnTheCurrentWorldWhichAloneGlowsAndHidesTheSpareCards) {
