@@ -13,9 +13,9 @@ import importlib.util
 import os
 
 _here = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("splitgroups", os.path.join(_here, "make-splitgroups.py"))
-sg = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(sg)
+_found = importlib.util.spec_from_file_location("splitgroups", os.path.join(_here, "make-splitgroups.py"))
+sg = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(sg)
 
 GROUND_Y = sg.GROUND_Y
 r = sg.r

@@ -15,9 +15,9 @@ import importlib.util
 import os
 
 _here = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("splitgroups_kit", os.path.join(_here, "make-splitgroups.py"))
-kit = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(kit)
+_found = importlib.util.spec_from_file_location("splitgroups_kit", os.path.join(_here, "make-splitgroups.py"))
+kit = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(kit)
 
 GROUND_Y = kit.GROUND_Y
 r = kit.r
